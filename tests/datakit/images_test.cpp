@@ -2,9 +2,12 @@
 #include "engine/color_tables.h"
 #include "engine/pack_archive.h"
 #include "engine/palette.h"
+#include "engine/resource_cache.h"
 #include "support/drawing_fixture.h"
 #include "support/kit_folder.h"
 #include "support/screenshot.h"
+
+#include <array>
 
 namespace {
 
@@ -171,6 +174,53 @@ TEST_F(KitImages, EveryVariantDrawsTheSameByHash) {
         g_shadeTables[1] = nullptr;
         EXPECT_EQ(screenshotHash(g_backBuffer, !d.eightBit), d.golden);
         g_backBuffer.freePixels();
+    }
+}
+
+// The campaign screen's medal for a result (image result + 1 of "campmisc.imb") is the metal of the
+// result dialog's medal for that level (images 1 to 3 of "winlose.imb"): bronze, silver, gold, the
+// best last. Each medal's mean colour is taken over its disc, drawn as the screens draw it.
+TEST_F(KitImages, CampaignMedalsAreTheMetalsOfTheResultDialogsLevels) {
+    struct Disc {
+        const char* set;
+        uint32_t image;
+        int32_t cx, cy, r;
+    };
+    const auto mean = [&](const Disc& d) {
+        ImageSet* images = loadImageSet(d.set);
+        EXPECT_NE(images, nullptr) << d.set;
+        std::array<double, 3> rgb{};
+        if (!images) return rgb;
+        makeBackBuffer(300, 260, false, 0);
+        drawImage(&images->images[d.image], &g_backBuffer, 0, 0, false, 0, 0, 0, 0, 16, 0, 3, kNoTint);
+        int32_t n = 0;
+        for (int32_t y = d.cy - d.r; y <= d.cy + d.r; ++y)
+            for (int32_t x = d.cx - d.r; x <= d.cx + d.r; ++x) {
+                if ((x - d.cx) * (x - d.cx) + (y - d.cy) * (y - d.cy) > d.r * d.r) continue;
+                const uint32_t c = at(g_backBuffer, x, y); // 5-6-5
+                rgb[0] += (c >> 11) & 31, rgb[1] += ((c >> 5) & 63) / 2.0, rgb[2] += c & 31;
+                ++n;
+            }
+        for (double& v : rgb)
+            v /= n;
+        releaseResource(images);
+        return rgb;
+    };
+    std::array<std::array<double, 3>, 3> dialog;
+    for (uint32_t level = 1; level <= 3; ++level)
+        dialog[level - 1] = mean({"winlose.imb", level, 130, 160, 44});
+    for (uint32_t result = 1; result <= 3; ++result) {
+        const std::array<double, 3> medal = mean({"campmisc.imb", result + 1, 16, 20, 9});
+        uint32_t nearest = 0;
+        double best = 1e9;
+        for (uint32_t level = 1; level <= 3; ++level) {
+            double d = 0;
+            for (int k = 0; k < 3; ++k)
+                d += (medal[size_t(k)] - dialog[level - 1][size_t(k)]) *
+                     (medal[size_t(k)] - dialog[level - 1][size_t(k)]);
+            if (d < best) best = d, nearest = level;
+        }
+        EXPECT_EQ(nearest, result) << "the campaign's medal for result " << result;
     }
 }
 

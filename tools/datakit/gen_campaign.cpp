@@ -71,12 +71,13 @@ Canvas box(bool ticked) {
     return c;
 }
 
-// A medal on its ribbon: gold, silver and bronze for results 1 to 3, lit from the upper left; 4
-// (played without success) a plain grey disc without a ribbon.
+// A medal on its ribbon: bronze, silver and gold for results 1 to 3 (3 the best, as the scenario's
+// result dialog shows them), lit from the upper left; 4 (played without success) a plain grey disc
+// without a ribbon.
 Canvas medal(int result) {
-    static const Ramp kMetals[4] = {{{cube(3, 2, 0), cube(4, 3, 0), cube(5, 4, 1), cube(5, 5, 3)}},
+    static const Ramp kMetals[4] = {{{cube(2, 1, 0), cube(3, 1, 0), cube(4, 2, 1), cube(5, 3, 2)}},
                                     {{grey(10), grey(14), grey(18), grey(23)}},
-                                    {{cube(2, 1, 0), cube(3, 1, 0), cube(4, 2, 1), cube(5, 3, 2)}},
+                                    {{cube(3, 2, 0), cube(4, 3, 0), cube(5, 4, 1), cube(5, 5, 3)}},
                                     {{grey(6), grey(8), grey(10), grey(12)}}};
     Canvas c(32, 32, kClear);
     if (result < 4) {

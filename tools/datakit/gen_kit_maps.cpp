@@ -52,11 +52,18 @@ int32_t valueNoise(int32_t x, int32_t y, int32_t cell, uint32_t seed) {
     return top + (bottom - top) * sy / 1024;
 }
 
-int32_t heightAt(int32_t x, int32_t y, int32_t side) {
+// A noise layer's seed: the layer's own number, mixed with the map's seed when it has one, so every
+// seeded map has hills of its own and the unseeded ones stay as they were.
+uint32_t layerSeed(uint32_t mapSeed, uint32_t layer) {
+    return mapSeed ? mix(mapSeed * 2654435761u + layer) : layer;
+}
+
+int32_t heightAt(int32_t x, int32_t y, int32_t side, uint32_t seed) {
     // Features scale with the map, so the small map is a smaller cousin of the large one.
     const int32_t big = std::max(8, side / 4), mid = std::max(4, side / 12), small = std::max(2, side / 40);
-    const int32_t n =
-        valueNoise(x, y, big, 11) * 5 + valueNoise(x, y, mid, 23) * 2 + valueNoise(x, y, small, 37);
+    const int32_t n = valueNoise(x, y, big, layerSeed(seed, 11)) * 5 +
+                      valueNoise(x, y, mid, layerSeed(seed, 23)) * 2 +
+                      valueNoise(x, y, small, layerSeed(seed, 37));
     return n * 330 / (8 * 1023) - 60; // -60..270
 }
 
@@ -98,17 +105,17 @@ void runRiver(int32_t x, int32_t y) {
 
 } // namespace
 
-void shapeKitTerrain(int32_t side) {
+void shapeKitTerrain(int32_t side, uint32_t seed) {
     for (int32_t y = 0; y <= side; ++y)
         for (int32_t x = 0; x <= side; ++x)
-            cornerAt(x, y)->height = int16_t(std::max(heightAt(x, y, side), 0));
+            cornerAt(x, y)->height = int16_t(std::max(heightAt(x, y, side, seed), 0));
     // Lakes: cells whose ground lies below the water line are water, flat at 0.
     for (int32_t y = 0; y < side; ++y)
         for (int32_t x = 0; x < side; ++x) {
             int32_t lowest = INT32_MAX;
             for (int32_t k = 0; k < 4; ++k)
-                lowest = std::min(lowest, heightAt(x + (k & 1), y + (k >> 1), side));
-            const int32_t moisture = valueNoise(x, y, std::max(6, side / 6), 51);
+                lowest = std::min(lowest, heightAt(x + (k & 1), y + (k >> 1), side, seed));
+            const int32_t moisture = valueNoise(x, y, std::max(6, side / 6), layerSeed(seed, 51));
             const int32_t type = lowest < 0 ? kWaterType : landType(cornerAt(x, y)->height, moisture);
             paintTerrainRect(x, y, 1, 1, type, 0, 1, 0, 1);
         }
@@ -117,7 +124,7 @@ void shapeKitTerrain(int32_t side) {
     const int32_t grid = std::max(16, side / 6);
     for (int32_t gy = 0; gy + grid <= side; gy += grid)
         for (int32_t gx = 0; gx + grid <= side; gx += grid) {
-            if (mix(uint32_t(gx * 31 + gy)) % 3 != 0) continue;
+            if (mix(uint32_t(gx * 31 + gy) ^ seed) % 3 != 0) continue;
             int32_t bx = gx, by = gy;
             for (int32_t y = gy; y < gy + grid; ++y)
                 for (int32_t x = gx; x < gx + grid; ++x)
@@ -144,12 +151,16 @@ int32_t kitNoise(int32_t x, int32_t y, int32_t cell, uint32_t seed) {
     return valueNoise(x, y, cell, seed);
 }
 
-std::vector<std::pair<int32_t, int32_t>> kitCitySpots(int32_t side) {
-    // Dry, low ground spread over the map.
+std::vector<std::pair<int32_t, int32_t>> kitCitySpots(int32_t side, uint32_t seed) {
+    // Dry, low ground spread over the map; a seeded map moves each spot by up to a quarter step.
     std::vector<std::pair<int32_t, int32_t>> spots;
     const int32_t step = std::max(20, side / 5);
-    for (int32_t y = step / 2; y < side; y += step)
-        for (int32_t x = step / 2; x < side; x += step) {
+    for (int32_t gy = step / 2; gy < side; gy += step)
+        for (int32_t gx = step / 2; gx < side; gx += step) {
+            const uint32_t jitter = seed ? mix(seed ^ uint32_t(gx * 8191 + gy)) : 0;
+            const int32_t reach = step / 4;
+            const int32_t x = seed ? gx + int32_t(jitter % uint32_t(2 * reach + 1)) - reach : gx;
+            const int32_t y = seed ? gy + int32_t((jitter >> 8) % uint32_t(2 * reach + 1)) - reach : gy;
             const MapCell* cell = cellAt(x, y);
             if (cell && cellTerrainType(cell) != kWaterType && cornerAt(x, y)->height < 150)
                 spots.push_back({x, y});

@@ -33,6 +33,7 @@
 #include "railway/track_laying.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
+#include "screens/campaign_screen.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "sim/new_world.h"
@@ -523,6 +524,10 @@ const std::vector<KitWorldEntry>& kitWorlds() {
         std::vector<KitWorldEntry> entries;
         for (const WorldPlan& plan : plans())
             entries.push_back({plan.name, plan.side, plan.least});
+        for (int32_t set : {0, 1})
+            for (int32_t row = 0; row < kCampaignRows; ++row)
+                entries.push_back(
+                    {campaignScenarioRow(set, row).mapName, kKitCampaignSide, kKitCampaignPromise});
         return entries;
     }();
     return list;

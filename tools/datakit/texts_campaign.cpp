@@ -1,5 +1,6 @@
 // The English texts of the campaign screen: its labels and help, and each scenario's title and three
-// choices, for the campaign's two sets of eighteen.
+// choices, for the campaign's two sets of eighteen; a part's choices name its own goal.
+#include "datakit/campaign_parts.h"
 #include "datakit/texts.h"
 
 #include <string>
@@ -20,14 +21,11 @@ constexpr const char* kSecondSet[18] = {
     "Grain Country", "Mail by Night", "Island Hopping",   "High Passes",     "Chalk and Stone",
     "Market Day",    "Last Stop",     "Grand Central",
 };
-constexpr const char* kChoices[3] = {"Build a few strong lines", "Spread wide and reach every town",
-                                     "Buy into rivals and grow by trade"};
-
-void addSet(std::vector<std::string>& held, const char* const* titles, const char* chapter) {
+void addSet(std::vector<std::string>& held, int32_t set, const char* const* titles, const char* chapter) {
     for (int row = 0; row < 18; ++row) {
         held.push_back(std::string(chapter) + " " + std::to_string(row + 1) + ": " + titles[row]);
-        for (const char* choice : kChoices)
-            held.push_back(choice);
+        for (int32_t k = 0; k < 3; ++k)
+            held.push_back(campaignChoiceText(campaignPart(set, row), k));
     }
 }
 
@@ -46,8 +44,8 @@ const std::vector<KitText>& campaignTexts() {
             {2689, "Eighteen scenarios, one railway story. Play them in any order."},
         };
         held.reserve(2 * 18 * 4);
-        addSet(held, kFirstSet, "Chapter");
-        addSet(held, kSecondSet, "Part");
+        addSet(held, 0, kFirstSet, "Chapter");
+        addSet(held, 1, kSecondSet, "Part");
         // Numbers in order: each row a title and its three choices.
         for (int i = 0; i < 72; ++i)
             t.push_back({2765 + i, held[size_t(i)].c_str()});

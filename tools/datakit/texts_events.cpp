@@ -158,9 +158,9 @@ const std::vector<KitText>& eventTexts() {
         {1383, "INVENTION: A signalman patents an improved lamp."},
         {1384, "ADVERTISEMENT: Travel in comfort. Book your tickets early."},
         // The lines of the scenario-result effects 1 to 4.
-        {2112, "Win the scenario: gold"},
+        {2112, "Win the scenario: bronze (lowest)"},
         {2113, "Win the scenario: silver"},
-        {2114, "Win the scenario: bronze"},
+        {2114, "Win the scenario: gold (best)"},
         {2115, "Lose the scenario"},
         // The editor's scope check; %1 the effect's line.
         {2204, "This effect needs the event tested for each company: %1"},

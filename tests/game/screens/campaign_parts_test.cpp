@@ -1,0 +1,158 @@
+// Every part of the kit's campaigns as the campaign screen starts it: the player seated with no company
+// in January of the part's year, a year of the clock without a fault or an early decision, and the
+// part's own scenario: events that win and lose it, conditions that compile, goals for the goals page,
+// a description naming the figures its winning events test, and terrain of its own within its set; its
+// saved game is one the campaign chooser lists.
+#include "game/screens/main_screen_fixture.h"
+
+#include "economy/economy_records.h"
+#include "economy/event_effects.h"
+#include "net/setup_protocol.h"
+#include "railway/city.h"
+#include "railway/railway_records.h"
+#include "screens/campaign_ids.h"
+#include "screens/campaign_screen.h"
+#include "screens/file_chooser.h"
+#include "screens/file_options.h"
+#include "sim/calendar.h"
+#include "world/event_records.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_file_services.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace {
+
+class CampaignPartsTest : public MainScreenTest {
+  protected:
+    void SetUp() override {
+        MainScreenTest::SetUp();
+        startAtSetUpScreen();
+        g_options->hintsOn = 0;
+        g_options->yearEndReport = 2; // the year's turn opens no book over the run
+        // Time passes with every pass of the loop, so the introduction video plays to its end.
+        g_engineHooks.idle = [] {
+            keepUiAlive();
+            plat::advanceFakeTime(100);
+        };
+    }
+    void TearDown() override {
+        g_engineHooks.idle = keepUiAlive;
+        MainScreenTest::TearDown();
+    }
+    // The screen entered with the row before this one started last, so the panels show the row, and
+    // the row's START pressed as a player presses it, and its introduction played. Not quiet:
+    // a quiet campaign's game is a sandbox, where no event runs.
+    static void startPart(uint8_t set, int32_t row) {
+        if (g_screenMode == kCampaignScreen) setScreenMode(kGameSetupScreen, 1);
+        resetGameOptions(0, set);
+        g_gameOptions.v22 = row - 1;
+        g_gameOptions.quietCampaign = 0;
+        setScreenMode(kCampaignScreen, 1);
+        ASSERT_EQ(g_screenMode, kCampaignScreen);
+        const uint32_t panel = uint32_t(set >= 2 || row < 6 ? 0 : row < 12 ? 1 : 2);
+        ASSERT_EQ(campaignShownRow(int32_t(panel)), row);
+        const Control* start = screenWindow(kCampaignScreen)->findControl(kCampaignStartZone + panel);
+        ASSERT_NE(start, nullptr);
+        click(start->rec.x + 100, start->rec.y + 20);
+        ASSERT_EQ(g_screenMode, kMainMapScreen);
+        ASSERT_FALSE(g_sandboxMode) << "events run";
+    }
+    // The whole numbers of a condition, but 0.
+    static std::vector<int32_t> figures(const EventTexts& texts) {
+        std::vector<int32_t> out;
+        for (size_t k = 0; k < texts.ids.size(); ++k)
+            if (texts.ids[k] == 90 && texts.values[k] != 0) out.push_back(texts.values[k]);
+        return out;
+    }
+    // The terrain heights and the towns' places, as one fingerprint.
+    static uint64_t terrainFingerprint() {
+        uint64_t h = 1469598103934665603ull;
+        const auto add = [&h](int64_t v) { h = (h ^ uint64_t(v)) * 1099511628211ull; };
+        for (int32_t y = 0; y <= g_mapHeight; ++y)
+            for (int32_t x = 0; x <= g_mapWidth; ++x)
+                add(cornerAt(x, y)->height);
+        for (uint32_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id))
+            add(getCity(id)->x * 1000 + getCity(id)->y);
+        return h;
+    }
+};
+
+TEST_F(CampaignPartsTest, EveryPartSeatsThePlayerStatesItsGoalsAndIsDecidedByItsEvents) {
+    for (uint8_t set = 0; set < kCampaignSets; ++set) {
+        std::set<uint64_t> terrains;
+        for (int32_t row = 0; row < campaignRowCount(set); ++row) {
+            SCOPED_TRACE("set " + std::to_string(set) + " row " + std::to_string(row));
+            startPart(set, row);
+            if (HasFatalFailure()) return;
+            ScenarioBlock header{};
+            const std::string file =
+                std::string(campaignScenarioRow(set, row).mapName) + campaignMapExtension(set);
+            ASSERT_TRUE(readGameFileHeader(file.c_str(), &header, nullptr));
+
+            // Seated: the scenario fits, a slot holds human seat 0, the player has no company yet.
+            EXPECT_EQ(g_setupStatus, kSetupFits);
+            bool seated = false;
+            for (const auto& slot : g_gameSetup.slots)
+                seated |= (slot[3] & 1) && slot[1] == 0;
+            EXPECT_TRUE(seated);
+            const Player* local = getLocalPlayer();
+            EXPECT_NE(local, nullptr) << "no local player"; // set where the seat is taken
+            if (local) EXPECT_EQ(+local->company, 0);
+            EXPECT_EQ(+g_gameState.date.year, +header.startYear);
+            EXPECT_EQ(+g_gameState.date.month, 1);
+
+            // The events: a win at some level and a loss, every condition compiling without a word,
+            // a text event for the goals page, and the winning figures named in the description.
+            std::string description(header.description);
+            description.erase(std::remove_if(description.begin(), description.end(),
+                                             [](char c) { return c == ',' || c == '$'; }),
+                              description.end());
+            bool wins = false, loses = false, text = false;
+            for (uint32_t id = g_eventTable->firstId(); id; id = g_eventTable->nextId(id)) {
+                EventRecord* e = getEvent(id);
+                EventTexts& texts = eventTexts(id);
+                std::string message;
+                EXPECT_TRUE(EventRecord::compile(e, &texts, nullptr, message)) << texts.condition;
+                EXPECT_EQ(message, "") << texts.condition;
+                const bool win = e->effects1[1] || e->effects1[2] || e->effects1[3];
+                wins |= win;
+                loses |= e->effects1[4] != 0;
+                text |= e->trigger == 7;
+                if (win)
+                    for (int32_t figure : figures(texts))
+                        EXPECT_NE(description.find(std::to_string(figure)), std::string::npos)
+                            << figure << " of " << texts.condition << " in: " << header.description;
+            }
+            EXPECT_TRUE(wins);
+            EXPECT_TRUE(loses);
+            EXPECT_TRUE(text);
+            std::string goals;
+            runTextEvents(goals);
+            EXPECT_FALSE(goals.empty()) << "the goals page is empty";
+            EXPECT_TRUE(terrains.insert(terrainFingerprint()).second) << "the terrain of another part";
+
+            // A year of the clock: no decision in the first month, nor without a railway in the rest.
+            const int32_t year = g_gameState.date.year;
+            for (int32_t step = 0; step < 40 * 1440 / 320 && g_gameState.date.month == 1; ++step)
+                advanceGameClock(320);
+            EXPECT_EQ(+g_gameState.date.month, 2);
+            EXPECT_FALSE(scenarioDecided()) << scenarioEndMessage();
+            for (int32_t step = 0; step < 400 * 1440 / 320 && g_gameState.date.year == year; ++step)
+                advanceGameClock(320);
+            EXPECT_EQ(+g_gameState.date.year, year + 1);
+            EXPECT_FALSE(scenarioDecided()) << scenarioEndMessage();
+
+            // Saved, the game is one the campaign chooser lists for this one seat.
+            ASSERT_TRUE(g_gameFileHooks.saveGame("PART", false));
+            ScenarioBlock saved{};
+            ASSERT_TRUE(readGameFileHeader("PART.GM2", &saved, nullptr));
+            EXPECT_TRUE(headerFitsChooserMode(saved, kChooseLoadCampaignGame));
+        }
+    }
+}
+
+} // namespace
