@@ -95,8 +95,9 @@ constexpr CatalogControl kPanelControls[] = {
 
 constexpr RecordField kChatEntry[] = {{text::editable, 4, 1}, {text::maxLength, 4, 200}};
 
+// The strip's picture is drawn whole under the typed line at every repaint, so an erased letter goes.
 constexpr CatalogControl kChatControls[] = {
-    {kPictureControl, 1, 0, 0, 0, 0, 1024, 24, 0, {}, {}},
+    {kPictureControl, 1, 0, 0, 0, 0, 1024, 24, 0, {}, {}, "chatline.imb"},
     {kTextControl, kChatEntryField, 1, 0, 8, 4, 1008, 16, 0, {}, {}, nullptr, "", kChatEntry},
 };
 

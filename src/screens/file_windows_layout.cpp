@@ -48,16 +48,25 @@ constexpr CatalogControl kChooserControls[] = {
     fileButton(kChooserCancelAlt, 350, 280, "CANCEL"),
 };
 
+// The file options' buttons are the wide slabs (images 42 and 43), so that the campaign's captions
+// ("Back to the campaign", "Load campaign game") fit whole.
+constexpr RecordField kWideFileButton[] = {{button::normalImage, 2, 42}, {button::pressedImage, 2, 43},
+                                           {button::marginX, 2, 4}, {button::marginY, 2, 10}};
+
+constexpr CatalogControl wideFileButton(uint16_t id, int16_t y, const char* caption) {
+    return {kButtonControl, id, 1, 0, 40, y, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, caption, kWideFileButton};
+}
+
 // Seven buttons in a column; the screens put the game's captions on load, save and restart.
 constexpr CatalogControl kOptionsControls[] = {
     {kPictureControl, 500, -1, 0, 0, 0, 456, 420, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop},
-    fileButton(kFileOptionsLoad, 40, 20, "LOAD"),
-    fileButton(kFileOptionsSave, 40, 75, "SAVE"),
-    fileButton(kFileOptionsRestart, 40, 130, "RESTART"),
-    fileButton(kFileOptionsTutorial, 40, 185, "TUTORIAL"),
-    fileButton(kFileOptionsStartScreen, 40, 240, "START SCREEN"),
-    fileButton(kFileOptionsQuit, 40, 295, "QUIT"),
-    fileButton(kFileOptionsClose, 40, 350, "CLOSE"),
+    wideFileButton(kFileOptionsLoad, 20, "LOAD"),
+    wideFileButton(kFileOptionsSave, 75, "SAVE"),
+    wideFileButton(kFileOptionsRestart, 130, "RESTART"),
+    wideFileButton(kFileOptionsTutorial, 185, "TUTORIAL"),
+    wideFileButton(kFileOptionsStartScreen, 240, "START SCREEN"),
+    wideFileButton(kFileOptionsQuit, 295, "QUIT"),
+    wideFileButton(kFileOptionsClose, 350, "CLOSE"),
 };
 
 constexpr CatalogLayout kFileLayouts[] = {

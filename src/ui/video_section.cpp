@@ -63,6 +63,14 @@ bool SmackSectionControl::wholeScreen8Bit() {
            rec.height == int32_t(g_backBuffer.height) && g_backBuffer.isEightBit();
 }
 
+// The library writes a frame 1:1 from the buffer's corner: straight into the back buffer only when
+// the video is the whole screen's size; a smaller one is decoded into the frame buffer and stretched.
+bool SmackSectionControl::decodesIntoBackBuffer() {
+    if (!video || !drawsItself() || !wholeScreen8Bit()) return false;
+    const plat::SmackInfo& info = plat::smackInfo(video);
+    return int32_t(info.width) == rec.width && int32_t(info.height) == rec.height;
+}
+
 void SmackSectionControl::closeVideo() {
     if (video) plat::smackClose(video);
     video = nullptr;
@@ -96,19 +104,17 @@ void SmackSectionControl::openVideo(int32_t number) {
         if (completion) completion();
         return;
     }
-    const plat::SmackInfo& info = plat::smackInfo(video);
-    (void)info;
     size_t bytes = size_t(std::max<int16_t>(rec.width, 0)) * size_t(std::max<int16_t>(rec.height, 0));
     frameBuffer = new uint8_t[std::max<size_t>(bytes, 1)]();
-    if (drawsItself()) {
-        if (wholeScreen8Bit())
-            plat::smackToBuffer(video, g_backBuffer.pixels, g_backBuffer.width, g_backBuffer.width,
-                                g_backBuffer.height);
-        else
-            plat::smackToBuffer(video, frameBuffer, uint32_t(rec.width), uint32_t(rec.width),
-                                uint32_t(rec.height));
-        refresh();
-    }
+    // A row the section does not draw itself was shown by the video library straight on the display;
+    // our decoder shows nothing, so the section draws those frames as well.
+    if (decodesIntoBackBuffer())
+        plat::smackToBuffer(video, g_backBuffer.pixels, g_backBuffer.width, g_backBuffer.width,
+                            g_backBuffer.height);
+    else
+        plat::smackToBuffer(video, frameBuffer, uint32_t(rec.width), uint32_t(rec.width),
+                            uint32_t(rec.height));
+    refresh();
     nextFrameStep();
 }
 
@@ -121,12 +127,15 @@ void SmackSectionControl::advanceIfDue(int flag) {
 }
 
 void SmackSectionControl::buildColourTable() {
-    if (!drawsItself() || !video) return;
+    if (!video) return;
     const uint8_t* pal = plat::smackInfo(video).palette;
+    if (!colourTable) colourTable = new uint16_t[256];
     if (wholeScreen8Bit()) {
+        // The display takes the video's palette, so a stretched frame's indices are drawn as they are.
         applyPaletteEntries(pal);
+        for (int i = 0; i < 256; ++i)
+            colourTable[i] = uint16_t(i);
     } else {
-        if (!colourTable) colourTable = new uint16_t[256];
         for (int i = 0; i < 256; ++i)
             colourTable[i] = uint16_t(packColor(pal[i * 3] / 8, pal[i * 3 + 1] / 8, pal[i * 3 + 2] / 8));
     }
@@ -193,7 +202,7 @@ uint32_t SmackSectionControl::handleEvent(UiEvent* ev) {
 }
 
 void SmackSectionControl::refresh() {
-    if (isShown() && drawsItself())
+    if (isShown())
         addScreenDirtyRect(screenX(), screenY(), screenX() + rec.width - 1, screenY() + rec.height - 1,
                            false);
 }
@@ -224,7 +233,7 @@ void SmackSectionControl::paint() {
         return;
     }
     if (plat::smackInfo(video).frameNum == 0) nextFrameStep();
-    if (!video || !drawsItself()) return;
+    if (!video) return;
     if (paletteStamp != displayStamp() || !colourTable) buildColourTable();
     const plat::SmackInfo& info = plat::smackInfo(video);
     const bool eightBit = g_backBuffer.isEightBit();
@@ -247,7 +256,7 @@ void SmackSectionControl::paint() {
                     frameBuffer[size_t(row) * size_t(rec.width) + size_t(std::min(col, rec.width - 1))]);
             }
         }
-    } else if (!(eightBit && wholeScreen8Bit())) {
+    } else if (!decodesIntoBackBuffer()) {
         for (int32_t y = top; y <= bottom; ++y)
             for (int32_t x = left; x <= right; ++x)
                 put(x, y, frameBuffer[size_t(y - sy) * size_t(rec.width) + size_t(x - sx)]);

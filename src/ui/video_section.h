@@ -16,7 +16,8 @@ constexpr int32_t kVideoCount = 105;
 constexpr uint32_t kVideoSectionId = 251;
 
 // A row of the video table. flag1: read by the playback window; flag2: preload; flag3: loop;
-// flag4: the section draws the video itself; flag5: not read here.
+// flag4: the section draws the video itself (without it the video library showed the frames; here the
+// section draws them too); flag5: not read here.
 struct VideoRow {
     const char* name;
     uint8_t flag1, flag2, flag3, flag4, flag5;
@@ -57,6 +58,7 @@ class SmackSectionControl : public Control {
   private:
     bool drawsItself() const;
     bool wholeScreen8Bit();
+    bool decodesIntoBackBuffer();
     void nextFrameStep();
     void buildColourTable();
     void ended();

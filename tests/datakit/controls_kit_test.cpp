@@ -23,7 +23,7 @@ TEST(KitControls, ImageSetsFollowTheKindsIndexesAndTheCursorTable) {
     struct Case {
         const char* name;
         uint16_t images;
-    } cases[] = {{"buttons.imb", 42},
+    } cases[] = {{"buttons.imb", 44},
                  {"checkbox.imb", 2},
                  {"listbox.imb", 12},
                  {"pictures.imb", 3},

@@ -95,6 +95,12 @@ Bytes buttonImages() {
     pictures[29] = turn(false, true);
     pictures[40] = turn(true, false);
     pictures[41] = turn(true, true);
+    // 42, 43: the file options' wide slabs, room for the campaign's longer captions.
+    auto wide = [](bool pressed) {
+        return Picture{240, 30, [pressed](Canvas& c) { slab(c, 0, 0, 240, 30, kConcrete, pressed); }};
+    };
+    pictures.push_back(wide(false));
+    pictures.push_back(wide(true));
     return imageSetOf(pictures);
 }
 
@@ -462,11 +468,16 @@ Bytes listChoiceBacking() {
     return imageSetOf(pictures);
 }
 Bytes switchBoxImages() {
+    // Ticked: a black tick across the white box, dark on both the box and the leather of the dialogs
+    // it stands on (a brown square read as the leather itself).
     Picture ticked = box(17, 17, kWhite, kBrown);
     ticked.draw = [](Canvas& c) {
         c.fill(0, 0, 17, 17, kWhite);
         c.frame(0, 0, 17, 17, kBrown);
-        c.fill(4, 4, 9, 9, kBrown);
+        for (int x = 3; x <= 6; ++x) // the short stroke down to the foot
+            c.fill(x, x + 4, 2, 3, kBlack);
+        for (int x = 7; x <= 13; ++x) // the long stroke up to the right
+            c.fill(x, 17 - x, 2, 3, kBlack);
     };
     // 6 and 7: the event editor's choice buttons, not chosen and chosen; 2 to 5 are unused.
     std::vector<Picture> pictures{box(17, 17, kWhite, kBrown), ticked};
@@ -475,6 +486,14 @@ Bytes switchBoxImages() {
     pictures.push_back(box(186, 28, kLightGrey, kDarkGrey));
     pictures.push_back(box(186, 28, kYellow, kBlack));
     return imageSetOf(pictures);
+}
+// The chat line's strip "chatline.imb": the whole strip, dark under the line's white letters, with a pale
+// rule along its foot where it meets the map.
+Bytes chatStripImages() {
+    return imageSetOf({{1024, 24, [](Canvas& c) {
+                            c.fill(0, 0, 1024, 24, kNavy);
+                            c.fill(0, 23, 1024, 1, kLightGrey);
+                        }}});
 }
 Bytes sliderImages() {
     return imageSetOf({arrowKey(16, 3, false),
@@ -491,6 +510,7 @@ void writeControlImages(Output& out) {
     out.addPackItem(kMainPack, "trainbuy.imb", listChoiceBacking());
     out.addPackItem(kMainPack, "tbbuillb.imb", listImages());
     out.addPackItem(kMainPack, "eventset.imb", switchBoxImages());
+    out.addPackItem(kMainPack, "chatline.imb", chatStripImages());
     out.addPackItem(kMainPack, "horsb_2.imb", sliderImages());
     out.addPackItem(kMainPack, "mwfrmm.imb", mapFrame(kDarkGrey));
     out.addPackItem(kMainPack, "mwfrms.imb", mapFrame(kGreen));

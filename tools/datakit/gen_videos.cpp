@@ -290,6 +290,46 @@ const CarType* unitByCode(const char* code) {
 
 } // namespace
 
+namespace {
+
+// A palettized display keeps its first and last ten colours for the system and takes a film's palette
+// only between them: the clip's colours move to slots 10-245 in the order first used, so each shows
+// as drawn (a clip of more colours than that would take the nearest of those placed).
+void keepSystemColoursFree(SmackClip& clip) {
+    constexpr int kFirst = 10, kLast = 245;
+    std::array<int, 256> slot;
+    slot.fill(-1);
+    int next = kFirst;
+    for (const auto& frame : clip.frames)
+        for (uint8_t p : frame)
+            if (slot[p] < 0 && next <= kLast) slot[p] = next++;
+    std::array<std::array<uint8_t, 3>, 256> palette{};
+    for (int i = 0; i < 256; ++i)
+        if (slot[size_t(i)] >= 0) palette[size_t(slot[size_t(i)])] = clip.palette[size_t(i)];
+    for (auto& frame : clip.frames)
+        for (uint8_t& p : frame) {
+            if (slot[p] < 0) {
+                int best = kFirst, bestDistance = 1 << 30;
+                for (int i = 0; i < 256; ++i) {
+                    if (slot[size_t(i)] < 0) continue;
+                    int d = 0;
+                    for (int k = 0; k < 3; ++k) {
+                        const int e =
+                            int(clip.palette[p][size_t(k)]) - int(clip.palette[size_t(i)][size_t(k)]);
+                        d += e * e;
+                    }
+                    if (d < bestDistance) bestDistance = d, best = slot[size_t(i)];
+                }
+                p = uint8_t(best);
+                continue;
+            }
+            p = uint8_t(slot[p]);
+        }
+    clip.palette = palette;
+}
+
+} // namespace
+
 // A scene of its own for each film: a train running across a landscape under a sky the name picks
 // (morning, noon or evening); the won films end the day in fireworks, the lost ones under rain with
 // the train standing. A tone rises under it.
@@ -359,6 +399,7 @@ SmackClip kitVideoClip(const std::string& name) {
                 px[y * clip.width + xx] = c.pixels[(y / 4) * 80 + xx / 4];
         clip.frames.push_back(std::move(px));
     }
+    keepSystemColoursFree(clip);
     clip.soundRate = 11025;
     const size_t samples = size_t(clip.soundRate) * frames * clip.frameMs / 1000;
     double phase = 0;

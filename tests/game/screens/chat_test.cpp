@@ -2,9 +2,13 @@
 
 #include "economy/economy_records.h"
 #include "economy/event_effects.h"
+#include "engine/hooks.h"
 #include "engine/language.h"
+#include "engine/timing.h"
 #include "game/screens/main_screen_fixture.h"
+#include "platform/keys.h"
 #include "railway/railway_records.h"
+#include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "world/records/railway.h"
 #include "world/world_tables.h"
@@ -75,6 +79,65 @@ TEST_F(ChatTest, WithTwoSeatsTypedPhrasesAreOnlyChatAndMarkUpIsShownPlain) {
     type("   ");
     showChatWindow();
     EXPECT_EQ(chatLineCount(), 2);
+}
+
+// A key as the keyboard sends it to the window: pressed and let go.
+void pressKey(uint32_t vk) {
+    const uint32_t scan = plat::scanCodeForVirtualKey(vk);
+    plat::postMessage({plat::WM_KEYDOWN, vk, plat::keyParam(scan, false), -1});
+    plat::postMessage({plat::WM_KEYUP, vk, plat::keyParam(scan, true), -1});
+}
+
+std::vector<uint16_t> screenRows(int32_t top, int32_t height) {
+    std::vector<uint16_t> rows;
+    for (int32_t y = top; y < top + height; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint16_t*>(g_backBuffer.pixels + size_t(y) * g_backBuffer.stride());
+        rows.insert(rows.end(), row, row + g_backBuffer.width);
+    }
+    return rows;
+}
+
+// Tab opens the chat line over the map; "abcdef" typed and three Backspaces leave a strip that is the
+// strip drawn afresh for "abc": what was erased does not stay behind.
+TEST_F(ChatTest, TheChatLineRedrawsItsStripAsTheTextChanges) {
+    ASSERT_FALSE(g_backBuffer.isEightBit());
+    static std::vector<uint16_t> typed, fresh;
+    static std::string shown;
+    static bool sawAllLetters, taking;
+    typed.clear();
+    fresh.clear();
+    shown.clear();
+    sawAllLetters = taking = false;
+    // The strip is taken once the six letters (and their caret) have shown and three have gone again.
+    const auto savedIdle = g_engineHooks.idle;
+    g_engineHooks.idle = [] {
+        auto* entry = dynamic_cast<TextControl*>(findControlInAnyWindow(kChatEntryControl));
+        if (!entry || !typed.empty()) return;
+        if (entry->text.size() == 7) sawAllLetters = true;
+        if (!sawAllLetters || entry->text.size() != 4 || taking) return;
+        taking = true;
+        updateScreen(); // the update the entry asked for, if it has not run yet
+        const Window* strip = entry->window;
+        shown = entry->text;
+        typed = screenRows(strip->y, strip->h);
+        // The same strip drawn from nothing.
+        clearRect(&g_backBuffer, strip->x, strip->y, strip->x + strip->w - 1, strip->y + strip->h - 1);
+        addScreenDirtyRect(strip->x, strip->y, strip->x + strip->w - 1, strip->y + strip->h - 1, false);
+        updateScreen();
+        fresh = screenRows(strip->y, strip->h);
+        pressKey(plat::VK_RETURN);
+    };
+    for (uint32_t key : {uint32_t(plat::VK_TAB), uint32_t('A'), uint32_t('B'), uint32_t('C'), uint32_t('D'),
+                         uint32_t('E'), uint32_t('F'), plat::VK_BACK, plat::VK_BACK, plat::VK_BACK})
+        pressKey(key);
+    pass(2);
+    g_engineHooks.idle = savedIdle;
+    ASSERT_FALSE(typed.empty()) << "the chat line was not reached";
+    EXPECT_EQ(shown.substr(0, 3), "abc");
+    EXPECT_EQ(shown.size(), 4u) << "the text and its caret";
+    EXPECT_TRUE(typed == fresh) << "the strip keeps what was erased";
+    EXPECT_EQ(findControlInAnyWindow(kChatEntryControl), nullptr) << "Enter closes the line";
 }
 
 TEST_F(ChatTest, SetUpScreenTakesNoChat) {

@@ -3,6 +3,7 @@
 #include "game/screens/file_screens_fixture.h"
 
 #include "app/game_files.h"
+#include "engine/font.h"
 #include "mapview/build_panels.h"
 #include "mapview/main_window_ids.h"
 #include "screens/event_routing.h"
@@ -15,6 +16,7 @@
 #include "world/world_tables.h"
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -168,26 +170,36 @@ TEST_F(FileOptionsTest, RestartingNeedsOneSeatAndAMapName) {
     }
 }
 
-// In a campaign game the window carries the campaign's captions, and closing it does nothing.
-TEST_F(FileOptionsTest, ACampaignGameShowsTheCampaignCaptions) {
+// In a campaign game the window carries the campaign's captions, each whole on its button (measured in
+// the button's font against the width inside its margins), before and after the scenario is decided;
+// closing the window does nothing.
+TEST_F(FileOptionsTest, ACampaignGameShowsTheCampaignCaptionsWhole) {
     record();
     campaign(0, 0, 0);
-    std::string load, save, restart;
-    script({[&] {
-        auto text = [](uint32_t id) {
-            Window* w = g_topWindow;
-            auto* b = w ? dynamic_cast<ButtonControl*>(w->findControl(id)) : nullptr;
-            return b && b->caption ? *b->caption : std::string("<none>");
-        };
-        load = text(kFileOptionsLoad);
-        save = text(kFileOptionsSave);
-        restart = text(kFileOptionsRestart);
-        release(kFileOptionsClose);
-    }});
-    openFileOptionsWindow();
-    EXPECT_EQ(load, getText(2739));
-    EXPECT_EQ(save, getText(2740));
-    EXPECT_EQ(restart, getText(2743));
+    for (const int32_t level : {0, 3}) {
+        SCOPED_TRACE(level);
+        g_gameState.scenarioResult = level;
+        std::map<uint32_t, std::string> captions;
+        std::vector<std::string> cut;
+        script({[&] {
+            for (const uint32_t id : {kFileOptionsLoad, kFileOptionsSave, kFileOptionsRestart}) {
+                auto* b = g_topWindow ? dynamic_cast<ButtonControl*>(g_topWindow->findControl(id)) : nullptr;
+                if (!b || !b->caption) continue;
+                captions[id] = *b->caption;
+                const int32_t w = b->captionWidth ? b->captionWidth : b->rec.width - 2 * b->marginX;
+                const int32_t wide = Font::textWidth(static_cast<Font*>(b->font), b->caption->c_str());
+                if (wide > w)
+                    cut.push_back(*b->caption + ": " + std::to_string(wide) + " > " + std::to_string(w));
+            }
+            release(kFileOptionsClose);
+        }});
+        openFileOptionsWindow();
+        EXPECT_EQ(captions[kFileOptionsLoad], getText(2739));
+        EXPECT_EQ(captions[kFileOptionsSave], getText(2740));
+        EXPECT_EQ(captions[kFileOptionsRestart], getText(level ? 2741 : 2743));
+        EXPECT_EQ(cut, std::vector<std::string>{});
+    }
+    g_gameState.scenarioResult = 0;
     EXPECT_TRUE(g_calls.empty());
 }
 

@@ -98,6 +98,23 @@ int32_t box(const char* text, int32_t kind, uint32_t timeoutMs = 0, BoxEventFn c
     return showMessageBox(text, kind, -1, -1, nullptr, 0, -1, nullptr, callback, 0, timeoutMs);
 }
 
+// The contrast ratio of two screen colours, by their relative luminance (1 the same, 21 black on white).
+double contrast(uint32_t a, uint32_t b) {
+    const auto luminance = [](uint32_t pixel) {
+        uint32_t rgb[3] = {};
+        unpackColor(pixel, &rgb[0], &rgb[1], &rgb[2]);
+        double l = 0;
+        const double weight[3] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double c = rgb[i] / 31.0;
+            l += weight[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return l;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 class MessageBoxTest : public GameMainTest {
   protected:
     void SetUp() override {
@@ -510,21 +527,6 @@ TEST_F(MessageBoxTest, HintsShowOnceAndTurnOffAfterTheLast) {
 // A hint's pale title and the box's dark ink both read on the box's paper (the commonest pixel under
 // the text).
 TEST_F(MessageBoxTest, AHintsTitleAndTextReadOnTheBox) {
-    const auto luminance = [](uint32_t pixel) {
-        uint32_t rgb[3] = {};
-        unpackColor(pixel, &rgb[0], &rgb[1], &rgb[2]);
-        double l = 0;
-        const double weight[3] = {0.2126, 0.7152, 0.0722};
-        for (int i = 0; i < 3; ++i) {
-            const double c = rgb[i] / 31.0;
-            l += weight[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-        }
-        return l;
-    };
-    const auto contrast = [&](uint32_t a, uint32_t b) {
-        const double la = luminance(a), lb = luminance(b);
-        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-    };
     uint32_t paper = 0;
     g_steps.push_back([&](Window* w) {
         const Control* text = w->findControl(kBoxText);
@@ -545,6 +547,37 @@ TEST_F(MessageBoxTest, AHintsTitleAndTextReadOnTheBox) {
     showHintOnce(3);
     EXPECT_GE(contrast(textColour(1), paper), 3.0) << "the title";
     EXPECT_GE(contrast(textColour(3), paper), 3.0) << "the text";
+}
+
+// With hints on, the hint box's "Show hints" check box shows its mark: inside the box's frame there are
+// pixels that stand out (3:1) both from the box's own fill (just inside its frame) and from the dialog's
+// paper beside it.
+TEST_F(MessageBoxTest, TheHintsCheckBoxShowsItsMarkWhileHintsAreOn) {
+    const auto at = [](int32_t x, int32_t y) {
+        return *reinterpret_cast<const uint16_t*>(g_backBuffer.pixels + size_t(y) * g_backBuffer.stride() +
+                                                  size_t(x) * 2);
+    };
+    int marked = 0;
+    bool ticked = false;
+    g_steps.push_back([&](Window* w) {
+        const auto* box = dynamic_cast<const CheckBoxControl*>(w->findControl(128));
+        ASSERT_NE(box, nullptr);
+        ASSERT_FALSE(g_backBuffer.isEightBit());
+        ticked = box->ticked;
+        const int32_t x = box->screenX() + box->boxOffsetX, y = box->screenY() + box->boxOffsetY;
+        const uint32_t fill = at(x + 1, y + 1), paper = at(x - 4, y + 8);
+        for (int32_t dy = 2; dy < 15; ++dy)
+            for (int32_t dx = 2; dx < 15; ++dx) {
+                const uint32_t p = at(x + dx, y + dy);
+                marked += contrast(p, fill) >= 3 && contrast(p, paper) >= 3;
+            }
+        key(13);
+    });
+    g_options->hintsOn = 1;
+    std::fill(std::begin(g_options->tutorialProgress), std::end(g_options->tutorialProgress), uint8_t(0));
+    showHintOnce(3);
+    EXPECT_TRUE(ticked);
+    EXPECT_GE(marked, 12) << "the mark's pixels";
 }
 
 // The game's messages reach the box through the hooks: a plain message, a vote's yes/no, a scenario's

@@ -3,12 +3,20 @@
 // video, and rows that name no video.
 #include "game/game_fixture.h"
 
+#include "engine/color.h"
 #include "engine/display.h"
 #include "engine/pixel_format.h"
+#include "platform/display.h"
+#include "platform/video.h"
 #include "screens/video_window.h"
 #include "screens/video_window_ids.h"
+#include "ui/video_section.h"
 
+#include <cstring>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +154,92 @@ TEST_F(VideoWindowTest, TheOpeningVideoPlaysAtStart) {
     EXPECT_GT(seen, 0);
     EXPECT_EQ(g_options->playOpeningVideo, 1u);
     EXPECT_EQ(g_video.playing, 0u);
+}
+
+// The film's frame k as the kit's file holds it: palette indices and the 8-bit palette.
+struct Frame {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    uint8_t palette[768] = {};
+};
+Frame decodedFrame(int32_t entry, uint32_t k) {
+    Frame f;
+    plat::SmackVideo* v = plat::smackOpen(std::string(".\\anim\\") + videoRow(entry).name + ".SMK", false);
+    if (!v) return f;
+    f.width = plat::smackInfo(v).width;
+    f.height = plat::smackInfo(v).height;
+    f.pixels.assign(size_t(f.width) * f.height, 0);
+    plat::smackToBuffer(v, f.pixels.data(), f.width, f.width, f.height);
+    for (uint32_t i = 0; i <= k; ++i) {
+        plat::smackDoFrame(v);
+        if (i < k) plat::smackNextFrame(v);
+    }
+    std::memcpy(f.palette, plat::smackInfo(v).palette, 768);
+    plat::smackClose(v);
+    return f;
+}
+
+// How many pixels of the section's rectangle on screen differ from frame k, converted through the
+// video's palette and scaled to the section (the row and column each pixel samples); the first one off.
+int64_t pixelsOffFrame(const Control& section, int32_t entry, uint32_t k, std::string& first) {
+    const Frame f = decodedFrame(entry, k);
+    if (f.pixels.empty()) return -1;
+    const int32_t sx = section.screenX(), sy = section.screenY(), w = section.rec.width,
+                  h = section.rec.height;
+    const bool scaled = int32_t(f.width) != w || int32_t(f.height) != h;
+    const plat::PaletteEntry* shown = plat::currentPalette();
+    int64_t off = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t row = scaled ? uint32_t(int64_t(y) * (f.height - 1) / h) : uint32_t(y);
+            const uint32_t col = scaled ? uint32_t(int64_t(x) * (f.width - 1) / w) : uint32_t(x);
+            const uint8_t index = f.pixels[size_t(row) * f.width + col];
+            const uint8_t* rgb = f.palette + index * 3;
+            const uint32_t pixel = plat::primaryPixel(sx + x, sy + y);
+            bool same;
+            if (plat::primaryBytesPerPixel() == 1) // the display's palette is the video's
+                same = shown && shown[pixel].red == rgb[0] && shown[pixel].green == rgb[1] &&
+                       shown[pixel].blue == rgb[2];
+            else
+                same = pixel == packColor(rgb[0] / 8, rgb[1] / 8, rgb[2] / 8);
+            if (!same && !off++)
+                first = "at " + std::to_string(x) + "," + std::to_string(y) + " index " +
+                        std::to_string(index) + " shown " + std::to_string(pixel);
+        }
+    return off;
+}
+
+// The narrator's film in its small window over the running screen, and the campaign's closing film in
+// a full-screen display: while each plays, the section's rectangle on screen comes to be the film's
+// frame, converted through its palette and scaled to the section, for two frames.
+TEST_F(VideoWindowTest, TheSectionShowsTheFilmsFrames) {
+    static std::map<uint32_t, int64_t> fewestOff;
+    static std::map<uint32_t, std::string> firstOff;
+    static int32_t entryPlaying;
+    s_onPass = [](int) {
+        Window* w = videoWindow();
+        auto* s = w ? dynamic_cast<SmackSectionControl*>(w->findControl(kVideoWindowSection)) : nullptr;
+        if (!s || !s->video || plat::smackInfo(s->video).frameNum == 0) return;
+        const uint32_t k = plat::smackInfo(s->video).frameNum - 1; // the frame last decoded
+        if ((k != 2 && k != 5) || (fewestOff.count(k) && fewestOff[k] == 0)) return;
+        std::string first;
+        const int64_t off = pixelsOffFrame(*s, entryPlaying, k, first);
+        if (!fewestOff.count(k) || off < fewestOff[k]) fewestOff[k] = off, firstOff[k] = first;
+    };
+    for (const int32_t entry : {83, 82}) {
+        SCOPED_TRACE(entry);
+        fewestOff.clear();
+        firstOff.clear();
+        entryPlaying = entry;
+        if (entry == 82) fullScreen(0);
+        ASSERT_EQ(playVideo(entry, nullptr), 1);
+        for (int passes = 0; g_video.playing && passes < 400; ++passes)
+            runMainLoopPass();
+        EXPECT_EQ(g_video.playing, 0u);
+        for (const uint32_t k : {2u, 5u})
+            EXPECT_TRUE(fewestOff.count(k) && fewestOff[k] == 0)
+                << "frame " << k << ": " << fewestOff[k] << " off, first " << firstOff[k];
+    }
 }
 
 // Rows outside the table and the empty row play nothing: no window, nothing held, the after-call runs.
