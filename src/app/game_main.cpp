@@ -53,11 +53,13 @@
 #include "screens/newspaper.h"
 #include "screens/screen_switch.h"
 #include "screens/setup_screen.h"
+#include "screens/setup_window_ids.h"
 #include "screens/status_area.h"
 #include "screens/video_window.h"
 #include "sim/commands.h"
 #include "sim/new_world.h"
 #include "ui/control.h"
+#include "ui/control_commands.h"
 #include "ui/control_texts.h"
 #include "ui/cursor.h"
 #include "ui/map_section_hooks.h"
@@ -201,7 +203,8 @@ void installGameHooks() {
     };
     g_netSessionUiHooks.onSetupScreen = [] { return g_screenMode == kGameSetupScreen; };
     g_netSessionUiHooks.becameHost = [] {
-        routeEventArgs(101, 3151, 1, 0);
+        // The choose-a-map button goes on: this machine now chooses the session's map.
+        routeEventArgs(CMD_SET_STATE, kSetupChooseMap, kStateActive, 0);
         updateScreen();
     };
     g_netSessionUiHooks.showCornerText = [](const char* text) { showCornerText(text, true); };

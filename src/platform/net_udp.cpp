@@ -14,6 +14,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <set>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -94,6 +95,11 @@ void Protocol::setSessionHost(uint32_t id) {
         nextId_ = std::max(nextId_, peer + 1);
 }
 
+bool Protocol::hasPeerAt(const Address& address) const {
+    return std::any_of(peers_.begin(), peers_.end(),
+                       [&](const auto& p) { return p.second.address == address; });
+}
+
 void Protocol::beginEnumeration(std::vector<Address> asked) {
     found_.clear();
     asked_ = std::move(asked);
@@ -125,6 +131,9 @@ bool Protocol::beginJoin(const NetGuid& instance) {
     if (!f) return false;
     hash_ = sessionHash(instance);
     instance_ = instance;
+    // Kept for the enumerations this machine answers should it take the host's part.
+    name_ = f->info.name;
+    sessionId_ = f->info.sessionId;
     joinAddress_ = f->from;
     join_ = JoinState::Joining;
     return true;
@@ -418,6 +427,9 @@ namespace {
 constexpr uint16_t kDefaultBase = 47624;
 constexpr int kPortRange = 16;
 constexpr uint32_t kEnumerationReaskMs = 100;
+// Addresses heard on a hand-over's listening port that are not members (askers, joiners still being
+// admitted); beyond this many, those that never became members are forgotten.
+constexpr size_t kListenAddresses = 64;
 
 uint32_t nowMs() {
     using namespace std::chrono;
@@ -457,6 +469,7 @@ class UdpTransport final : public NetTransport {
     }
     ~UdpTransport() override {
         closeSession();
+        stopListening();
         ::close(fd_);
     }
 
@@ -483,7 +496,11 @@ class UdpTransport final : public NetTransport {
     }
 
     bool hostSession(const std::string& name, uint32_t sessionId) override {
-        if (protocol_.open() || !bindHostPort()) return false;
+        if (protocol_.open()) return false;
+        const int fd = bindHostPort();
+        if (fd < 0) return false;
+        ::close(fd_);
+        fd_ = fd;
         protocol_.host(name, sessionId);
         return true;
     }
@@ -507,6 +524,7 @@ class UdpTransport final : public NetTransport {
         delayed_.clear();
         protocol_.close();
         flushOut();
+        stopListening();
     }
 
     uint32_t ownId() const override { return protocol_.ownId(); }
@@ -522,7 +540,12 @@ class UdpTransport final : public NetTransport {
         return protocol_.nextEvent(event);
     }
 
-    void setSessionHost(uint32_t transportId) override { protocol_.setSessionHost(transportId); }
+    // A machine that takes the host's part over binds a port of the range the enumerations ask, so the
+    // session can be found and joined again; the members keep reaching it where they always did.
+    void setSessionHost(uint32_t transportId) override {
+        protocol_.setSessionHost(transportId);
+        if (protocol_.isTransportHost() && listenFd_ < 0 && !inRange(fd_)) listenFd_ = bindHostPort();
+    }
     uint32_t sessionHostId() const override { return protocol_.sessionHost(); }
     void disableJoining() override { protocol_.disableJoining(); }
     void confirmPeer(uint32_t transportId) override {
@@ -533,20 +556,41 @@ class UdpTransport final : public NetTransport {
   private:
     udp::Address endpoint(uint16_t port) const { return udp::Address{target_.s_addr, port}; }
 
-    bool bindHostPort() {
+    // A socket on the first free port of the range; -1 when none is free.
+    int bindHostPort() const {
         for (int i = 0; i < kPortRange; ++i) {
             sockaddr_in a = toSockaddr(endpoint(uint16_t(portBase() + i)));
             a.sin_addr.s_addr = bindAddress();
             int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-            if (fd < 0) return false;
-            if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-                ::close(fd_);
-                fd_ = fd;
-                return true;
-            }
+            if (fd < 0) return -1;
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
             ::close(fd);
         }
-        return false;
+        return -1;
+    }
+    static bool inRange(int fd) {
+        sockaddr_in a{};
+        socklen_t len = sizeof a;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return false;
+        const int port = ntohs(a.sin_port);
+        return port >= portBase() && port < portBase() + kPortRange;
+    }
+    void stopListening() {
+        if (listenFd_ >= 0) ::close(listenFd_);
+        listenFd_ = -1;
+        heardOnListen_.clear();
+    }
+    // What came in on the listening port is answered from it: an asker expects the reply from the
+    // port it asked, a joiner keeps its host at the address that accepted it. A member known at this
+    // machine's first port stays there.
+    void noteListenSender(const udp::Address& from) {
+        if (protocol_.hasPeerAt(from) && !heardOnListen_.count(from)) return;
+        if (heardOnListen_.size() >= kListenAddresses)
+            std::erase_if(heardOnListen_, [&](const udp::Address& a) { return !protocol_.hasPeerAt(a); });
+        if (heardOnListen_.size() < kListenAddresses) heardOnListen_.insert(from);
+    }
+    int socketFor(const udp::Address& to) const {
+        return listenFd_ >= 0 && heardOnListen_.count(to) ? listenFd_ : fd_;
     }
     in_addr_t bindAddress() const {
         // Asked about the loopback, we stay on it; otherwise any interface may be reached.
@@ -556,8 +600,8 @@ class UdpTransport final : public NetTransport {
     // Refused, unreachable and full-buffer sends are losses, never errors.
     void rawSend(const udp::Address& to, const std::vector<uint8_t>& bytes) {
         sockaddr_in a = toSockaddr(to);
-        (void)::sendto(fd_, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&a),
-                       sizeof a);
+        (void)::sendto(socketFor(to), bytes.data(), bytes.size(), MSG_DONTWAIT,
+                       reinterpret_cast<const sockaddr*>(&a), sizeof a);
     }
     void flushOut() {
         std::vector<udp::Datagram> out;
@@ -595,32 +639,40 @@ class UdpTransport final : public NetTransport {
     template <typename Done> void wait(uint32_t ms, Done done) {
         uint32_t start = nowMs();
         while (!done() && nowMs() - start < ms) {
-            pollfd p{fd_, POLLIN, 0};
-            ::poll(&p, 1, 10);
+            pollfd p[2] = {{fd_, POLLIN, 0}, {listenFd_, POLLIN, 0}};
+            ::poll(p, listenFd_ >= 0 ? 2 : 1, 10);
             flushDelayed();
             drain();
         }
     }
 
     void drain() {
+        drainSocket(fd_);
+        if (listenFd_ >= 0) drainSocket(listenFd_);
+        flushOut();
+    }
+    void drainSocket(int fd) {
         uint8_t buffer[kMaxNetDatagram + 1];
         for (;;) {
             sockaddr_in from{};
             socklen_t len = sizeof from;
-            ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, MSG_DONTWAIT,
-                                   reinterpret_cast<sockaddr*>(&from), &len);
+            ssize_t n =
+                ::recvfrom(fd, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 break; // no more waiting, or an earlier send refused: a loss either way
             }
-            protocol_.handle(buffer, size_t(n), udp::Address{from.sin_addr.s_addr, ntohs(from.sin_port)},
-                             nowMs());
+            const udp::Address sender{from.sin_addr.s_addr, ntohs(from.sin_port)};
+            if (fd == listenFd_) noteListenSender(sender);
+            protocol_.handle(buffer, size_t(n), sender, nowMs());
         }
-        flushOut();
     }
 
     int fd_;
     in_addr target_;
+    // After a hand-over: the range's port this machine answers and admits on, and who was heard there.
+    int listenFd_ = -1;
+    std::set<udp::Address> heardOnListen_;
     udp::Protocol protocol_;
     NetImpairment impairment_;
     ImpairStream stream_{1};

@@ -90,6 +90,9 @@ class Protocol {
     bool open() const { return id_ != 0; }
     void setSessionHost(uint32_t id);
     uint32_t sessionHost() const { return host_; }
+    bool isTransportHost() const { return id_ && host_ == id_; }
+    // Whether a member of the session is known at this address.
+    bool hasPeerAt(const Address& address) const;
     void disableJoining() { joinDisabled_ = true; }
     // On the transport host: the game took this peer's join; the others learn of it now.
     void confirmPeer(uint32_t id);
@@ -119,7 +122,6 @@ class Protocol {
     bool allow(const Address& from, uint32_t now);
     // The peer a datagram claims to come from, when it comes from that peer's address.
     const Address* provenPeer(uint32_t src, uint32_t token, const Address& from);
-    bool isTransportHost() const { return id_ && host_ == id_; }
     uint32_t newId() { return uint32_t(rng_() % 0x3FFFFFFF) + 0x100; }
 
     void answerEnumeration(const Address& from);

@@ -168,8 +168,10 @@ std::vector<CatalogControl> build() {
 
     // The new game: the description, the choices, the computer players, the game types, the players.
     b.panel(3118, 20, 90, 500, 580);
-    b.label(kChooserSetupName, 3118, 30, 100, 480, 18, " ");
-    b.push(kSetupChooseMap, 3118, 30, 130, 150, 34, "CHOOSE MAP", true);
+    // The description and the map's choice sit with the start button's panel: a session's panel shows
+    // them too, where the host chooses the map.
+    b.label(kChooserSetupName, 3122, 30, 100, 480, 18, " ");
+    b.push(kSetupChooseMap, 3122, 30, 130, 150, 34, "CHOOSE MAP", true);
     b.push(kSetupComputerMore, 3118, 30, 180, 40, 30, "+");
     b.push(kSetupComputerFewer, 3118, 76, 180, 40, 30, "-");
     b.label(kSetupComputerCountText, 3118, 126, 188, 60, 16, "0");

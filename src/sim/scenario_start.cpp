@@ -52,13 +52,15 @@ void fillPlayerNameTable() {
 }
 
 // A game start seats the roster by the set-up record's player slots, last to first: a slot not in use
-// takes its player out of the game; a used one seats a human when it names a seat, shows the player's
-// company on the machine whose seat it is, takes the seat's network player, gives the player the
+// takes its player out of the game; a used one seats a human when it names a seat, makes the player
+// this machine's own and shows his company on the machine whose seat it is (whatever the map was saved
+// with is another machine's chairman), takes the seat's network player, gives the player the
 // portrait and both names of his name-table row (in a game of several seats, the portrait and names the
 // seat chose) and drops what he had pending from the map. Every player's four counters start at 0.
 void seatRosterFromSetup() {
     const bool networked = getSeatCount() >= 2;
     const int32_t ownSeat = getLocalSeatIndex();
+    g_localPlayerId = 0;
     for (int32_t n = getPlayerCount() - 1; n >= 0; --n) {
         PlayerRecord* player = getRosterPlayerRecord(n);
         if (!player) continue;
@@ -70,7 +72,10 @@ void seatRosterFromSetup() {
         }
         const uint8_t seat = slot[1];
         if (seat != kNoSeat) player->human = 1;
-        if (seat != kNoSeat && int32_t(seat) == ownSeat) selectCompanyView(player->id);
+        if (seat != kNoSeat && int32_t(seat) == ownSeat) {
+            g_localPlayerId = int32_t(player->id);
+            selectCompanyView(player->id);
+        }
         const NetPlayerRow* row = seat != kNoSeat ? getNetPlayerByIndex(seat + 1) : nullptr;
         player->netPlayerId = row ? row->playerId : 0;
         const PlayerNameRow& names = g_playerNames[slot[0] < std::size(g_playerNames) ? slot[0] : 0];
@@ -99,7 +104,11 @@ void setUpScenarioRoster() {
             createPlayer(g_playerNames[0].portrait, g_playerNames[0].name, g_playerNames[0].secondName, 0);
         for (int32_t n = 0; n < getPlayerCount(); ++n)
             if (PlayerRecord* player = getRosterPlayerRecord(n)) player->human = 1;
-        if (PlayerRecord* first = getRosterPlayerRecord(0)) selectCompanyView(first->id);
+        // The editor plays as the first player: a map saved from it starts with him as its own.
+        if (PlayerRecord* first = getRosterPlayerRecord(0)) {
+            g_localPlayerId = int32_t(first->id);
+            selectCompanyView(first->id);
+        }
     } else {
         seatRosterFromSetup();
     }

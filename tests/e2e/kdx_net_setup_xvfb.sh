@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Two kdx programs under two virtual displays, each in its own copy of the data kit, set up one network
-# game on the set-up screen over 127.0.0.1 as two players would and play it. A picks KITRIVALS for a new
-# game, types his name, then NETWORK, TCP/IP and HOST; B: NETWORK, TCP/IP, the address typed into the
-# address edit with Enter (the session list filled again), JOIN on the listed session. Each marks his
-# own row ready, A starts, both play on the main map for more than 30 game days; each logs the world's
-# hash at every day's change and the two logs agree on every day both reached while both played (the
-# logs are taken before either program leaves). Then both programs are
-# started again: A presses AUTO HOST, B AUTO JOIN, and both show one session of two rows.
-# Each side's input script waits for the other side's marks, never for a time; the pinned clock makes
-# the shots repeat. Shots of the set-up screen are pinned (net_setup.sha256) with what depends on the
-# machine or on which player drew the lower id blacked out: the memory and round-trip columns, the
-# host's address, and the rows of a session of two, whose order follows the random player ids.
+# game on the set-up screen over 127.0.0.1 as two players would and play it against each other. Each
+# types his name; A: NETWORK, TCP/IP, HOST; B: NETWORK, TCP/IP, the address typed into the address edit
+# with Enter (the session list filled again), JOIN on the listed session. A chat line each way (Enter
+# sends it). Inside the session A presses CHOOSE MAP and picks KITRIVALS, which seats two humans: both
+# description lines name it. Each marks his own row ready, A starts, both play on the main map for more
+# than 30 game days; each logs the world's hash at every day's change, and the two logs agree on every
+# day both reached while both played (the logs are taken before either program leaves).
+# Then three programs: A presses AUTO HOST, B AUTO JOIN, and both show one session of two rows; A
+# presses BACK and confirms, B takes the host's part: its CHOOSE MAP opens the map chooser; and a
+# third program C, whose TCP/IP connection was open meanwhile, finds B's session with REFRESH.
+# Each side's input script waits for the other sides' marks, never for a time; the pinned clock makes
+# the shots repeat. Shots are pinned (net_setup.sha256) with what depends on the machine or on which
+# player drew the lower id blacked out: the memory and round-trip columns, the host's address, and the
+# rows of a session of two, whose order follows the random player ids.
 #   kdx_net_setup_xvfb.sh <kdx> <kdx-datakit> <kdx-window-check>
 set -u
 KDX=$1
@@ -31,6 +34,7 @@ trap cleanup EXIT
 source "$(dirname "$0")/kit_copy.sh"
 writeKitInto "$dir/a" "$DATAKIT" || { echo "data kit failed"; exit 1; }
 cp -r "$dir/a" "$dir/b"
+cp -r "$dir/a" "$dir/c"
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 export SDL_AUDIODRIVER=dummy
 # A port range of its own, below the other network runs' (net_lockstep, net_lobby, the UDP tests).
@@ -38,7 +42,8 @@ export KDX_NET_PORT=$((20000 + ($$ % 600) * 16))
 
 fail() {
     echo "FAILED: $*"
-    for side in a b; do
+    for side in a b c; do
+        [ -d "$dir/$side" ] || continue
         echo "--- $side"
         cat "$dir/$side.out" 2>/dev/null
         grep -v "^$" "$dir/$side/kdx.LOG" 2>/dev/null | tail -40
@@ -58,6 +63,19 @@ finish() {
     pids=()
     [ $bad -eq 0 ] || fail "a program failed"
 }
+# Until every file named exists; fails when every program has ended first.
+awaitFiles() {
+    local f missing p alive
+    while :; do
+        missing=0
+        for f in "$@"; do [ -f "$dir/$f" ] || missing=1; done
+        [ $missing -eq 0 ] && return 0
+        alive=0
+        for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
+        [ $alive -eq 1 ] || fail "the programs ended before $*"
+        sleep 0.2
+    done
+}
 # Lines "DELTA verb ..." made absolute, each DELTA counting from the line before; "wait" lines pass as
 # they are and start the count again.
 timed() { awk '$1 == "wait" { print; t = 0; next } { t += $1; $1 = t; print }'; }
@@ -65,23 +83,34 @@ backspaces() { for _ in $(seq 1 "$1"); do echo "60 key 8"; done; }
 # While a game runs, Enter every half second closes whatever news box the clock opened: a box opened
 # by the clock's own pass holds that program's clock until it is closed.
 enters() { for _ in $(seq 1 "$1"); do echo "500 key 13"; done; }
-
-# The first visit: the two hints closed, a new game on KITRIVALS (the second map the chooser lists), the
-# host's name typed, then the network panel with its one-time notice closed, and TCP/IP.
+# The player's name typed over the one offered (3227, Enter takes it).
+name() {
+    echo "500 click 850 100"
+    backspaces 30
+    echo "200 text $1"
+    echo "200 key 13"
+}
+# The own row marked ready: a press on each row of two, the other's answered by its box's Enter.
+ready() {
+    echo "500 click 100 367"
+    echo "500 key 13"
+    echo "500 click 100 387"
+    echo "500 key 13"
+}
+# A short chat line typed into the chat edit and sent with Enter once the last key is in.
+chat() {
+    echo "500 click 700 574"
+    echo "200 text $1"
+    echo "$((${#1} * 50 + 500)) key 13"
+}
+# The first visit: the two hints closed, the names typed, then the network panel with its one-time
+# notice closed, and TCP/IP.
 {
     echo "clock 10"
     timed <<LINES
 6000 key 13
 500 key 13
-500 click 820 710
-500 click 620 488
-500 click 105 147
-1000 click 160 223
-500 click 93 415
-1000 click 850 100
-$(backspaces 30)
-200 text HOSTA
-200 key 13
+$(name HOSTA)
 500 click 956 710
 500 key 13
 500 click 85 605
@@ -89,18 +118,23 @@ $(backspaces 30)
 2000 key 44
 500 mark $dir/a_hosted
 wait file $dir/b_joined
+$(chat "EVENING")
+1000 mark $dir/a_chat
+wait file $dir/b_chat
 2000 key 44
-500 click 100 367
-500 key 13
-500 click 100 387
-500 key 13
+500 click 105 147
+1000 click 160 223
+500 click 93 415
+2000 key 44
+500 mark $dir/a_chose
+wait file $dir/b_saw
+$(ready)
 500 mark $dir/a_ready
 wait file $dir/b_ready
 3000 click 930 630
 500 mark $dir/a_started
 2500 key 44
 $(enters 80)
-500 key 44
 500 mark $dir/a_played
 wait file $dir/b_played
 wait file $dir/compared
@@ -112,6 +146,7 @@ LINES
     timed <<LINES
 6000 key 13
 500 key 13
+$(name JOINB)
 wait file $dir/a_hosted
 500 click 956 710
 500 key 13
@@ -121,13 +156,15 @@ wait file $dir/a_hosted
 200 key 13
 2000 key 44
 500 click 100 357
+2000 mark $dir/b_joined
+wait file $dir/a_chat
+$(chat "HELLO")
+1000 mark $dir/b_chat
+wait file $dir/a_chose
 2000 key 44
-500 mark $dir/b_joined
+500 mark $dir/b_saw
 wait file $dir/a_ready
-500 click 100 367
-500 key 13
-500 click 100 387
-500 key 13
+$(ready)
 500 mark $dir/b_ready
 wait file $dir/a_started
 5000 key 44
@@ -142,12 +179,7 @@ run a
 run b
 # Once both have played, and before either leaves, each log holds only days played together: after
 # one program closes, the other hands its chairman to the computer.
-until [ -f "$dir/a_played" ] && [ -f "$dir/b_played" ]; do
-    alive=0
-    for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
-    [ $alive -eq 1 ] || break
-    sleep 0.2
-done
+awaitFiles a_played b_played
 for side in a b; do cp "$dir/$side/kdx.LOG" "$dir/$side.log" 2>/dev/null; done
 touch "$dir/compared"
 finish
@@ -166,22 +198,39 @@ echo "$common" | awk '$2 != $3 { bad = 1; print "day " $1 ": " $2 " against " $3
 last=$(echo "$common" | sort -n | tail -1 | cut -d' ' -f1)
 [ $((last - first)) -ge 30 ] || fail "only $((last - first)) days played together"
 echo "played days $first to $last in step: $(echo "$common" | sort -n | tail -1)"
-
-# Shots: A hosted alone (1), with B joined (2), on the map (3, 4); B's session list (1), joined (2).
+# Shots. A: hosted alone (1), B joined and the chat (2), the map chosen (3), the game (4). B: the
+# session list (1), the session with the map and the chat (2), the game (3).
 for side in a b; do
-    for n in 1 2; do
+    for n in 1 2 3; do
         [ -f "$dir/$side/kdx24_00$n.pcx" ] || fail "no shot $n of $side"
     done
 done
 [ -f "$dir/a/kdx24_004.pcx" ] || fail "A took no shot on the map"
-changed=$("$CHECK" --diff "$dir/a/kdx24_002.pcx" "$dir/a/kdx24_003.pcx" 60,20,880,440) || fail "cannot compare the shots"
+changed=$("$CHECK" --diff "$dir/a/kdx24_003.pcx" "$dir/a/kdx24_004.pcx" 60,20,880,440) || fail "cannot compare the shots"
 [ "$changed" -gt 200000 ] || fail "A's map did not take the screen ($changed pixels changed)"
 # The lower row of the player list holds a second player on both sides once B has joined.
 rows=34,378,440,18
 [ "$("$CHECK" --diff "$dir/a/kdx24_001.pcx" "$dir/a/kdx24_002.pcx" $rows)" -gt 50 ] || fail "A shows one row"
-# Second phase: both programs again. B presses AUTO JOIN once A's AUTO HOST session is open; A takes
-# its shot once B has joined. B's lines after the press last past a second look at the sessions, which
-# AUTO JOIN makes 3 s after an empty one, before its script waits.
+# region SHOT X,Y,W,H: the rectangle's pixels as a hash.
+region() {
+    local x y w h
+    IFS=, read -r x y w h <<<"$2"
+    convert "$1" -crop "${w}x${h}+${x}+${y}" +repage rgb:- | sha256sum | cut -d' ' -f1
+}
+# The description line (3234) names the chosen map alike on both machines.
+description=30,100,480,18
+[ "$(region "$dir/a/kdx24_003.pcx" $description)" = "$(region "$dir/b/kdx24_002.pcx" $description)" ] ||
+    fail "the two description lines differ"
+# The chat list holds both lines alike on both machines.
+chatList=541,450,460,100
+[ "$(region "$dir/a/kdx24_002.pcx" $chatList)" = "$(region "$dir/b/kdx24_002.pcx" $chatList)" ] ||
+    fail "the two chat lists differ"
+for side in a b; do mkdir -p "$dir/$side/first" && mv "$dir/$side"/kdx24_*.pcx "$dir/$side/first/"; done
+
+# Second phase: three programs. B presses AUTO JOIN once A's AUTO HOST session is open; A takes its
+# shot once B has joined. B's lines after the press last past a second look at the sessions, which
+# AUTO JOIN makes 3 s after an empty one, before its script waits. A presses BACK and confirms; C,
+# whose connection is open meanwhile, presses REFRESH once B hosts, and JOIN.
 {
     echo "clock 10"
     timed <<LINES
@@ -192,6 +241,11 @@ rows=34,378,440,18
 wait file $dir/b_auto
 1000 key 44
 500 mark $dir/a_auto
+wait file $dir/c_open
+500 click 770 630
+1000 key 13
+1000 mark $dir/a_left
+wait file $dir/done
 500 close
 LINES
 } >"$dir/a.input"
@@ -204,19 +258,51 @@ wait file $dir/a_hosting
 2000 click 265 652
 8000 key 44
 500 mark $dir/b_auto
-wait file $dir/a_auto
+wait file $dir/a_left
+3000 key 44
+500 click 105 147
+1500 key 44
+500 click 180 417
+1000 mark $dir/b_host
+wait file $dir/done
 500 close
 LINES
 } >"$dir/b.input"
-for side in a b; do mkdir -p "$dir/$side/first" && mv "$dir/$side"/kdx24_*.pcx "$dir/$side/first/"; done
+{
+    echo "clock 10"
+    timed <<LINES
+6000 key 13
+500 key 13
+$(name GUESTC)
+500 click 956 710
+500 key 13
+500 click 85 605
+2000 mark $dir/c_open
+wait file $dir/b_host
+500 click 400 357
+2000 key 44
+500 mark $dir/c_listed
+wait file $dir/done
+500 close
+LINES
+} >"$dir/c.input"
 run a
 run b
+run c
+awaitFiles a_left b_host c_listed
+touch "$dir/done"
 finish
 for side in a b; do
     [ -f "$dir/$side/kdx24_001.pcx" ] || fail "no shot of $side's automatic session"
     [ "$("$CHECK" --diff "$dir/$side/first/kdx24_001.pcx" "$dir/$side/kdx24_001.pcx" $rows)" -gt 50 ] ||
         fail "$side's automatic session shows one row"
 done
+for n in 2 3; do [ -f "$dir/b/kdx24_00$n.pcx" ] || fail "no shot $n of B's hosting"; done
+[ -f "$dir/c/kdx24_001.pcx" ] || fail "no shot of C's session list"
+# B's CHOOSE MAP, pressed once B hosts, opens the map chooser over the session's panel.
+chooser=20,125,480,315
+[ "$("$CHECK" --diff "$dir/b/kdx24_002.pcx" "$dir/b/kdx24_003.pcx" $chooser)" -gt 20000 ] ||
+    fail "B's CHOOSE MAP opened no chooser"
 
 # The pinned shots, what depends on the machine blacked out: on the session list the host's address;
 # on a player list its memory and round-trip columns, or with "rows" every row, whose order follows
@@ -233,8 +319,11 @@ masked() {
 {
     echo "a1 $(masked "$dir/a/first/kdx24_001.pcx" list)"
     echo "a2 $(masked "$dir/a/first/kdx24_002.pcx" rows)"
+    echo "a3 $(masked "$dir/a/first/kdx24_003.pcx" rows)"
     echo "b1 $(masked "$dir/b/first/kdx24_001.pcx" sessions)"
     echo "b2 $(masked "$dir/b/first/kdx24_002.pcx" rows)"
+    echo "b-chooser $(masked "$dir/b/kdx24_003.pcx" rows)"
+    echo "c1 $(masked "$dir/c/kdx24_001.pcx" sessions)"
 } >"$dir/shots.sha256"
 if [ "${KDX_E2E_UPDATE_GOLDEN:-0}" = 1 ]; then
     cp "$dir/shots.sha256" "$golden"

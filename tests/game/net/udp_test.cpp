@@ -332,6 +332,64 @@ TEST_F(UdpTest, HostJoinSendAndLeaveOnTheLoopback) {
     EXPECT_FALSE(ours(open()->enumerateSessions()));
 }
 
+// The host leaves and a member takes its part: a machine that asks the range finds the session there
+// (its id, name and players), joins it, and all three reach each other, the other member still at the
+// addresses it knew.
+TEST_F(UdpTest, AfterAHandOverTheNewHostIsFoundAndJoined) {
+    auto host = open(), a = open(), b = open(), c = open();
+    ASSERT_TRUE(host && a && b && c);
+    ASSERT_TRUE(host->hostSession(name, 4711));
+    {
+        HostPump pump(*host);
+        for (auto* t : {a.get(), b.get()}) {
+            const auto list = t->enumerateSessions();
+            const plat::NetSessionInfo* s = ours(list);
+            ASSERT_TRUE(s);
+            ASSERT_TRUE(t->joinSession(s->instance));
+        }
+    }
+    host->confirmPeer(a->ownId());
+    host->confirmPeer(b->ownId());
+    const uint32_t gone = host->ownId();
+    host->closeSession();
+    plat::NetEvent e;
+    for (auto* t : {a.get(), b.get()}) {
+        while (next(*t, e, 500) && e.kind != plat::NetEventKind::PeerGone) {
+        }
+        EXPECT_EQ(e.kind, plat::NetEventKind::PeerGone);
+        EXPECT_EQ(e.from, gone);
+        t->setSessionHost(a->ownId());
+    }
+    {
+        HostPump pump(*a);
+        const auto list = c->enumerateSessions();
+        const plat::NetSessionInfo* s = ours(list);
+        ASSERT_TRUE(s) << "the new host answers where enumerations ask";
+        EXPECT_EQ(s->sessionId, 4711u);
+        EXPECT_EQ(s->players, 2u);
+        ASSERT_TRUE(c->joinSession(s->instance));
+    }
+    a->confirmPeer(c->ownId());
+    EXPECT_EQ(c->sessionHostId(), a->ownId());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (b->receive(e)) {
+    }
+    plat::NetTransport* machines[3] = {a.get(), b.get(), c.get()};
+    for (auto* from : machines) {
+        const std::string text = "from " + std::to_string(from->ownId());
+        from->send(plat::kNetAllPeers, text.c_str(), text.size() + 1);
+        for (auto* to : machines) {
+            if (to == from) continue;
+            ASSERT_TRUE(next(*to, e)) << text << " to " << to->ownId();
+            EXPECT_EQ(e.kind, plat::NetEventKind::Data);
+            EXPECT_EQ(e.from, from->ownId());
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(e.bytes.data())), text);
+        }
+    }
+    for (auto* t : machines)
+        EXPECT_EQ(t->dropCounts()[plat::NetDrop::WrongAddress], 0u) << t->ownId();
+}
+
 TEST_F(UdpTest, AMebibyteArrivesOnceIntactThroughTenPercentLoss) {
     setenv("KDX_NET_IMPAIR", "100,20,30,5,10,9", 1);
     TempRoot root;

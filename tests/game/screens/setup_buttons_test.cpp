@@ -88,6 +88,22 @@ void centreClick(const Control* c) {
     postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
 }
 
+// Inside the map chooser: KITRIVALS's row pressed (it seats two players), then OK.
+bool pickKitRivals() {
+    auto* rows = dynamic_cast<ListBoxControl*>(findControlInAnyWindow(kChooserList));
+    if (!rows || rows->selectedRow < 0) return false;
+    const auto at = std::find(rows->rowTexts.begin(), rows->rowTexts.end(), "KITRIVALS");
+    if (at == rows->rowTexts.end()) {
+        ADD_FAILURE() << "KITRIVALS is not listed";
+        centreClick(findControlInAnyWindow(kChooserCancel));
+        return true;
+    }
+    const int32_t index = int32_t(at - rows->rowTexts.begin()) - rows->topRow;
+    postClick(rows->screenX() + 40, rows->screenY() + 4 + index * 20 + 8);
+    centreClick(findControlInAnyWindow(kChooserConfirm));
+    return true;
+}
+
 // One step of a row: press a control of the screen, then, for an edit, type a line and Enter after
 // rubbing out what it held.
 struct Act {
@@ -365,20 +381,7 @@ TEST_F(SetupButtonsTest, ARowPressTogglesOnlyTheOwnRowAndOnce) {
     // KITRIVALS seats two players: chosen from the maps as a player does, before hosting.
     act({kSetupSinglePlayer});
     act({kSetupNewGame});
-    g_inModal = [] {
-        auto* rows = dynamic_cast<ListBoxControl*>(findControlInAnyWindow(kChooserList));
-        if (!rows || rows->selectedRow < 0) return false;
-        const auto at = std::find(rows->rowTexts.begin(), rows->rowTexts.end(), "KITRIVALS");
-        if (at == rows->rowTexts.end()) {
-            ADD_FAILURE() << "KITRIVALS is not listed";
-            centreClick(findControlInAnyWindow(kChooserCancel));
-            return true;
-        }
-        const int32_t index = int32_t(at - rows->rowTexts.begin()) - rows->topRow;
-        postClick(rows->screenX() + 40, rows->screenY() + 4 + index * 20 + 8);
-        centreClick(findControlInAnyWindow(kChooserConfirm));
-        return true;
-    };
+    g_inModal = pickKitRivals;
     act({kSetupChooseMap});
     ASSERT_STREQ(g_gameSetup.name, "KITRIVALS");
     act({kSetupNetwork});
@@ -418,4 +421,34 @@ TEST_F(SetupButtonsTest, ARowPressTogglesOnlyTheOwnRowAndOnce) {
     const uint32_t sent = m.commands.lastSent;
     act({uint32_t(kSetupFirstPlayerRow + own)});
     EXPECT_EQ(m.commands.lastSent, sent + 1) << "the toggles sent to the host";
+}
+
+// Inside a session the host chooses the map from the session's panel: the choice and the description
+// line stand there, the button pressed opens the chooser and its pick is the session's map, named in
+// the description line. On a client the button shows, off.
+TEST_F(SetupButtonsTest, TheHostChoosesTheMapInsideTheSession) {
+    startAtSetUpScreen();
+    g_engineHooks.idle = idleStep;
+    act({kSetupNetwork});
+    act({kSetupTcpIp});
+    ASSERT_TRUE(isNetSessionOpen());
+    ASSERT_TRUE(g_setupSessionCalls.hostNetSession("Choice"));
+    setSetupState(7);
+    ASSERT_NE(std::string(g_gameSetup.name), "KITRIVALS") << "the screen opens on another map";
+    const Control* description = setupControl(kSetupDescription);
+    ASSERT_NE(description, nullptr);
+    EXPECT_TRUE(description->isShown());
+    EXPECT_TRUE(setupControl(kSetupChooseMap)->state & kStateActive) << "on, on the host";
+    g_inModal = pickKitRivals;
+    act({kSetupChooseMap});
+    EXPECT_EQ(setupState(), 7);
+    EXPECT_STREQ(g_gameSetup.name, "KITRIVALS");
+    EXPECT_EQ(textOf(kSetupDescription).rfind("KITRIVALS", 0), 0u) << textOf(kSetupDescription);
+    EXPECT_EQ(g_setupStatus, kSetupFits);
+
+    // A client's: shown, and off.
+    programNetMachine().hostedSessionId = 0;
+    setSetupState(7);
+    EXPECT_TRUE(setupControl(kSetupChooseMap)->isShown());
+    EXPECT_FALSE(setupControl(kSetupChooseMap)->state & kStateActive);
 }

@@ -4,6 +4,9 @@
 #include "game/screens/main_screen_fixture.h"
 #include "game/screens/setup_chooser.h"
 
+#include "app/game_files.h"
+#include "detail_windows/found_company.h"
+#include "economy/players.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
@@ -15,6 +18,7 @@
 #include "screens/setup_screen.h"
 #include "screens/setup_window_ids.h"
 #include "screens/two_value_dialog.h"
+#include "sim/calendar.h"
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
@@ -22,6 +26,7 @@
 #include "ui/picture.h"
 #include "ui/scroll_bar.h"
 #include "ui/window_manager.h"
+#include "world/event_records.h"
 #include "world/map_grid.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
@@ -365,6 +370,65 @@ TEST_F(SetupScreenTest, TheEditorsNewMapOpensTheEditorOnTheChosenSize) {
     EXPECT_TRUE(g_mapEditorMode);
     EXPECT_EQ(g_mapWidth, kTwoValueFloor);
     EXPECT_EQ(g_mapHeight, kTwoValueFloor);
+}
+
+// A map made in the editor plays as the kit's maps do: the editor's first player is its own, the map
+// keeps him, and the game started from it alone is his: he founds a company, and an event that speaks
+// of him shows him its message at its date.
+TEST_F(SetupScreenTest, AMapMadeInTheEditorIsPlayedByItsOwnChairman) {
+    startAtSetUpScreen();
+    g_engineHooks.idle = answerMessageBoxes;
+    click(528, 710); // map editor
+    const auto [nx, ny] = centreOf(kSetupRandomMap);
+    click(nx, ny);
+    ASSERT_TRUE(g_mapEditorMode);
+    ASSERT_EQ(recordCount(g_playerTable), 1);
+    EXPECT_EQ(g_localPlayerId, int32_t(getRosterPlayer(0)->id)) << "the editor plays as its first player";
+    // An event of the scenario (as the editor's New button stores one): at the month's first pass, a
+    // message for each chairman who runs a company.
+    EventRecord record{};
+    EventTexts texts;
+    EventRecord::init(&record, &texts);
+    std::string error;
+    ASSERT_TRUE(EventRecord::compile(&record, &texts, "PlayerControlsAnyCompany", error)) << error;
+    record.trigger = 3;
+    texts.messages[0] = "Your line is open";
+    const uint32_t event = g_eventTable->add(nullptr);
+    ASSERT_NE(event, 0u);
+    EventRecord::copyFrom(getEvent(event), &eventTexts(event), &record, &texts);
+    EventRecord::destroy(&record, &texts);
+    // Named as the scenario settings' name field names it: the chooser lists maps by that name.
+    copyStringN(g_scenario.name, "Made Valley", sizeof g_scenario.name - 1);
+    ASSERT_TRUE(saveMap("MADE"));
+
+    showStartScreen();
+    pass();
+    g_engineHooks.idle = modalStep;
+    click(820, 710); // single player
+    click(620, 488); // new game
+    g_inModal = [] { return clickSetupChooserRow("Made Valley"); };
+    const auto [cx, cy] = centreOf(kSetupChooseMap);
+    click(cx, cy);
+    ASSERT_EQ(std::string(g_gameSetup.name), "MADE");
+    g_engineHooks.idle = answerMessageBoxes;
+    click(930, 630); // start
+    ASSERT_EQ(g_screenMode, kMainMapScreenMode);
+    ASSERT_FALSE(g_mapEditorMode);
+    const Player* me = getLocalPlayer();
+    ASSERT_NE(me, nullptr) << "the game has no own chairman";
+    EXPECT_TRUE(me->human);
+
+    g_boxTexts.clear();
+    EXPECT_EQ(openFoundCompanyWindow(nullptr), 1u) << (g_boxTexts.empty() ? "" : g_boxTexts.back());
+    pass();
+    ASSERT_TRUE(isLiveRecord(g_companyTable, me->company));
+    EXPECT_EQ(+getCompany(me->company)->controllingPlayer, +me->id);
+    EXPECT_EQ(g_currentCompanyId, int32_t(me->company)) << "the screen shows his company";
+
+    g_boxTexts.clear();
+    advanceGameClock(29 * 1440);
+    pass();
+    EXPECT_NE(std::find(g_boxTexts.begin(), g_boxTexts.end(), "Your line is open"), g_boxTexts.end());
 }
 
 // A map chosen in the screen's chooser becomes the new game's: its name heads the panel.
