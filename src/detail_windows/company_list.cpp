@@ -129,8 +129,9 @@ void drawCompanyListRow(const char*, int32_t companyId, int32_t x, int32_t y, in
     d.text(col.years, x + 110, y + 30, 70, h - 30, x, y, w, h);
     d.text(col.revenue, x + 200, y + 30, 100, h - 30, x, y, w, h);
     d.text(col.netIncome, x + 320, y + 30, 100, h - 30, x, y, w, h);
-    d.text(col.assets, x + 520, y + 30, 180, h - 30, x, y, w, h);
-    d.text(col.liabilities, x + 730, y + 30, 180, h - 30, x, y, w, h);
+    // The balance columns take the row's room to its end: "Shareholders' equity" and its figure on one line.
+    d.text(col.assets, x + 440, y + 30, 220, h - 30, x, y, w, h);
+    d.text(col.liabilities, x + 680, y + 30, w - 684, h - 30, x, y, w, h);
 }
 
 void selectCompanyListRow(int32_t value) {

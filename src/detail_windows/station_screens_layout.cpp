@@ -173,7 +173,7 @@ constexpr CatalogControl kListControls[] = {
 
 constexpr CatalogControl kBuildBuyControls[] = {
     {kPictureControl, 0, 0, 0, 0, 0, kBuildBuyW, kBuildBuyH, kOptNoPress, {}, {}, kDialogImages, nullptr, kFirstFrame},
-    {kTextControl, 0, 1, 0, 20, 14, 400, 20, 0, {}, {}, nullptr, "STATION IMPROVEMENTS"},
+    {kTextControl, 0, 1, 0, 20, 14, 400, 20, 0, {}, {}, nullptr, "STATION IMPROVEMENTS", {}, 3}, // dark on the sheet
     {kListBoxControl, kBuildBuyList, 1, 0, 20, 50, 300, 19 * kBuildBuyRowHeight, 0, {}, {}, kLists, nullptr,
      kOfferList},
     {kPictureControl, kBuildBuyPreview, 1, 0, 346, 14, 400, 200, kOptNoPress, {}, {}, nullptr, nullptr, kFirstFrame},

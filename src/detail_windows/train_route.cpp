@@ -487,6 +487,9 @@ void refreshRouteEnableStates() {
     setActive(707, selected);
     setActive(kEnterEditButton, selected && !g_stopEdit.editMode);
     setActive(708, !g_stopEdit.editMode);
+    // Nothing is given to these to do: they stand disabled.
+    for (uint32_t id : {710u, 711u, 713u})
+        setActive(id, false);
 }
 
 uint32_t routeEditEvent(UiEvent* event) {

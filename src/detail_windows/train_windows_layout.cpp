@@ -103,12 +103,18 @@ std::vector<CatalogControl> detailControls() {
     // The route (group 791): the overview map, the stop list and its buttons; the cars (group 792).
     // The route map and the buttons below it stand clear of the run-setting slider's places (746).
     b.c.push_back({kRadarSectionControl, kTrainRadar, 1, kRouteGroup, 20, 296, 300, 220, 0, {}, {}});
+    // The route buttons without an action of their own stay small and blank; the one that acts says
+    // what it does. The clear, confirm and revert buttons (714-716) belong to the car editing and
+    // take the row when the route's buttons leave it.
     int16_t x = 20;
-    for (uint16_t id : {706, 707, 708, 710, 711, 712, 713, 714, 715, 716}) {
-        // The clear, confirm and revert buttons (714-716) belong to the car editing.
-        b.button(id, x, 522, 30, 22, " ", id >= kClearCars ? kCarGroup : kRouteGroup);
+    for (uint16_t id : {706, 707, 708, 710, 711, 713}) {
+        b.button(id, x, 522, 30, 22, " ", kRouteGroup);
         x = int16_t(x + 32);
     }
+    b.button(kEnterEditButton, x, 522, int16_t(320 - x), 22, "EDIT", kRouteGroup);
+    b.button(kClearCars, 20, 522, 96, 22, "CLEAR", kCarGroup);
+    b.button(kConfirmCars, 122, 522, 96, 22, "OK", kCarGroup);
+    b.button(kRevertCars, 224, 522, 96, 22, "UNDO", kCarGroup);
     routeEditingControls(b);
     // The cab, its gauges, the run setting and the kind lights.
     // They stand where the car panel opens in edit mode, so they leave with the route controls.

@@ -307,8 +307,13 @@ void drawTabLabel(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, 
                   int32_t) {
     const int32_t tab = int32_t(id) - kYearEndTabLabels;
     if (tab < 0 || tab > 3 || !g_yearEndBook.tabFont) return;
-    Font::drawText(g_yearEndBook.tabFont, &g_backBuffer, getText(kYearEndTabTexts[tab]), x, y, w, h,
-                   kBookTextColour, 0, 0, false, 0, 0, 0, 0, 0);
+    // A paper tab across the tab's middle carries the dark words: on the leather they could not be read.
+    constexpr int32_t kTabHeight = 22;
+    const int32_t top = y + (h - kTabHeight) / 2;
+    fillRect(&g_backBuffer, x, top, w, kTabHeight, packColor(30, 28, 22), false, 0, 0, 0, 0);
+    frameRect(&g_backBuffer, x, top, w, kTabHeight, 1, packColor(12, 8, 4), false, 0, 0, 0, 0);
+    Font::drawText(g_yearEndBook.tabFont, &g_backBuffer, getText(kYearEndTabTexts[tab]), x, top + 3, w,
+                   kTabHeight - 4, kBookTextColour, 0, 0, false, 0, 0, 0, 0, 0);
 }
 
 void onLinkHover(int32_t linkId, int32_t entering) {

@@ -34,7 +34,7 @@ constexpr uint16_t kContentPicture = 111, kBuyInfoPanel = 1707;
 constexpr int32_t kCarHeight = 400, kEngineHeight = 380;
 constexpr uint32_t kPopupTimeout = 4000;
 constexpr int32_t kRevenueEffect = 61, kCargoEffect = 62, kLateCargoEffect = 241;
-constexpr int32_t kWeightUnitText = 2748;
+constexpr int32_t kWeightUnitText = 2748, kSpeedUnitText = 2747, kMoneyUnitText = 2765;
 // The slope the engine and its tender stand on: 12.5 up for every 25 along, over 29.
 constexpr double kSlopeX = 0.862069, kSlopeY = 0.431034;
 
@@ -85,9 +85,13 @@ std::string engineText(const CarType& car) {
     if (!isEngineTypeRow(car.engineType)) return {};
     const EngineType& e = g_engineTypes[size_t(car.engineType)];
     std::string s = "{[HJC]" + text(engineNameText(car.engineType)) + "}\n";
-    s += pair(text(154), whole(e.topSpeed));
-    s += pair(text(155), whole(e.power));
-    s += pair(text(157), whole(e.loadCapacity));
+    // A figure with its unit: "Label (unit):" on the left, the figure on the right.
+    const auto measured = [](int32_t label, int32_t unit, const std::string& figure) {
+        return "{[HJL]" + text(label) + " (" + text(unit) + "):}{[HJR]" + figure + "}\n";
+    };
+    s += measured(154, kMoneyUnitText, whole(e.price));
+    s += measured(155, kSpeedUnitText, whole(e.topSpeed));
+    s += measured(157, kWeightUnitText, whole(e.loadCapacity));
     s += "{[HJL]" + text(156) + ":}{[HJR]" + whole(e.reliability) + " / 10}\n";
     s += pair(text(209), money(e.price) + " / " + money(e.upkeepBase) + " / " + money(e.runningCostBase));
     return s;

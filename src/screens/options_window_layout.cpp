@@ -112,9 +112,15 @@ std::vector<CatalogControl> optionsControls() {
     // Page 1: the detail preset and levels, the coast and option 88.
     constexpr uint16_t p1 = kOptPageFirst + 1;
     b.c.push_back({kListBoxControl, kOptPreset, 1, p1, 240, 20, 150, 140, 0, {}, {}, kLists, nullptr, kPresets, 10});
+    // Each level's name says what it draws (the options word its slider sets); its value's word
+    // stands under the name, beside the slider.
+    static constexpr const char* kDetailNames[9] = {"LIGHT",      "TERRAIN", "OBJECTS",   "MOVEMENT", "BUILDINGS",
+                                                    "DECORATION", "SHADOWS", "ANIMATION", "STATUS"};
     for (int k = 0; k < 9; ++k) {
         const int16_t y = int16_t(20 + k * 30);
-        b.text(uint16_t(kOptFirstDetailCaption + 2 * k), p1, 400, y, 95, " ");
+        b.c.push_back({kTextControl, 0, 1, p1, 400, int16_t(y - 5), 95, 14, 0, {}, {}, nullptr, kDetailNames[k]});
+        b.c.push_back({kTextControl, uint16_t(kOptFirstDetailCaption + 2 * k), 1, p1, 400, int16_t(y + 9), 95, 14, 0,
+                       {}, {}, nullptr, " "});
         if (k == 8)
             b.slider(uint16_t(kOptFirstDetailCaption + 2 * k + 1), p1, 500, y, kSlider<5>);
         else

@@ -920,7 +920,7 @@ void openGameSetupWindow() {
     }
     for (uint32_t id = kSetupFirstChoice; id <= kSetupLastChoice; ++id)
         setDown(id, id == kSetupFirstChoice || id == kSetupFirstChoice + 2);
-    setText(kSetupVersion, formatMessage("[c7]%1 %2", getText(2413), kVersion));
+    setText(kSetupVersion, formatMessage("[c0]%1 %2", getText(2413), kVersion));
     if (g_options) {
         tell(CMD_SET_IMAGE, kSetupPortrait, g_options->portrait);
         setText(kSetupPlayerName, g_options->playerName);

@@ -215,10 +215,11 @@ std::vector<CatalogControl> build() {
     b.panel(3124, 20, 90, 480, 40);
     b.label(0, 3124, 30, 100, 460, 20, "SAVED GAMES");
     b.panel(3125, 20, 90, 480, 300);
-    b.push(kSetupCampaignEntry, 3125, 30, 110, 200, 34, "CAMPAIGN 1");
-    b.push(kSetupCampaignEntry + 1, 3125, 30, 150, 200, 34, "CAMPAIGN 2");
-    b.push(kSetupCampaignEntry + 2, 3125, 30, 190, 200, 34, "CAMPAIGN 3");
-    b.push(kSetupCampaignFirstStep, 3125, 30, 230, 200, 34, "FIRST STEP");
+    // As wide as the buttons' picture, so each caption stands on it.
+    b.push(kSetupCampaignEntry, 3125, 30, 110, 120, 34, "CAMPAIGN 1");
+    b.push(kSetupCampaignEntry + 1, 3125, 30, 150, 120, 34, "CAMPAIGN 2");
+    b.push(kSetupCampaignEntry + 2, 3125, 30, 190, 120, 34, "CAMPAIGN 3");
+    b.push(kSetupCampaignFirstStep, 3125, 30, 230, 120, 34, "FIRST STEP");
     b.panel(3126, 531, 90, 480, 300);
     b.push(kSetupCampaignOne, 3126, 545, 110, 140, 34, "ONE", true);
     b.push(kSetupCampaignOther, 3126, 700, 110, 140, 34, "OTHER", true);

@@ -57,10 +57,41 @@ Canvas stripTile(int tile, bool night) {
     return c;
 }
 
+// The light signboards the campaign screen writes its start and back lines on, in the strip's own
+// coordinates (day strip first): those lines are dark, and the ground and sky behind them are too.
+struct Board {
+    int x, y, w, h;
+};
+constexpr Board kBoards[2][6] = {
+    // Each panel's start line (a panel's left edge, 327 below its top, 439 x 40), then its back line.
+    {{309, 520, 439, 40},
+     {1290, 520, 439, 40},
+     {2329, 520, 439, 40},
+     {400, 115, 116, 41},
+     {1356, 110, 116, 41},
+     {2409, 115, 116, 41}},
+    {{85, 555, 439, 40},
+     {1136, 555, 439, 40},
+     {2278, 555, 439, 40},
+     {133, 618, 76, 38},
+     {1213, 618, 76, 38},
+     {2845, 618, 76, 38}}};
+
+void drawBoards(Canvas& c, int tile, bool night) {
+    const int left = (tile % 24) * 128, top = tile >= 24 ? 384 : 0;
+    for (const Board& b : kBoards[night ? 1 : 0]) {
+        c.fill(b.x - left, b.y - top, b.w, b.h, cube(5, 5, 4));
+        c.frame(b.x - left, b.y - top, b.w, b.h, cube(2, 1, 0));
+    }
+}
+
 Bytes strip(bool night) {
     std::vector<ImageSource> images;
-    for (int tile = 0; tile < 48; ++tile)
-        images.push_back(imageOf(stripTile(tile, night)));
+    for (int tile = 0; tile < 48; ++tile) {
+        Canvas c = stripTile(tile, night);
+        drawBoards(c, tile, night);
+        images.push_back(imageOf(c));
+    }
     return encodeImageSet(images);
 }
 

@@ -168,6 +168,23 @@ Bytes portraitSet(int count, bool chairman, uint32_t w, uint32_t h) {
     return encodeImageSet(images);
 }
 
+// The info panel writes its pages in white over the large logo: the logo is laid in dimmed, each
+// colour at half its steps, so the page reads over it and the badge still shows.
+Canvas dimmed(Canvas c) {
+    for (uint8_t& p : c.pixels) {
+        if (p == kClear) continue;
+        if (p >= 232) {
+            p = grey((p - 232) / 2);
+        } else if (p >= 16) {
+            const int k = p - 16;
+            p = cube(k / 36 / 2, k / 6 % 6 / 2, k % 6 / 2);
+        } else {
+            p = grey(4);
+        }
+    }
+    return c;
+}
+
 void writeCompanyArt(Output& out) {
     out.addPackItem(kMainPack, "clogo_56.imb", logoSet(56));
     out.addPackItem(kMainPack, "clogo_14.imb", logoSet(14));
@@ -177,7 +194,7 @@ void writeCompanyArt(Output& out) {
         std::snprintf(name, sizeof name, "brlogo%02d.imb", logo);
         std::vector<ImageSource> images(1);
         images[0].paletteNumber = kInterfacePalette;
-        images[0].frames.push_back({{}, {runCodedPiece(logoPicture(logo, 160))}});
+        images[0].frames.push_back({{}, {runCodedPiece(dimmed(logoPicture(logo, 160)))}});
         out.addPackItem(kMainPack, name, encodeImageSet(images));
     }
     out.addPackItem(kMainPack, "portmang.imb", portraitSet(kManagerPortraits, false, 64, 80));

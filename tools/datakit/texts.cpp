@@ -222,6 +222,10 @@ const std::vector<KitText>& englishTexts() {
         {1, "\n"},
         // The track tool: the price on the help line while dragging, and why a track cannot be laid.
         {154, "Cost"},
+        // The car-type pop-up's engine figures (154 labels the engine's price there).
+        {155, "Top speed"},
+        {156, "Reliability"},
+        {157, "Pulls"},
         {225, "release the button to build"},
         {396, "Your company cannot afford this track."},
         {532, "Track cannot be laid along here."},
@@ -238,9 +242,6 @@ const std::vector<KitText>& englishTexts() {
         {151, "Produces"},
         {152, "Needs"},
         {153, "Station"},
-        {155, "Small station"},
-        {156, "Medium station"},
-        {157, "Large station"},
         {158, "Mix"},
         {244, "No owner"},
         {245, "Owner: %1"},

@@ -58,7 +58,7 @@ const std::vector<KitText>& trainTexts() {
         {2241, "This train has broken down."},
         {2242, "This train has been robbed."},
         {2688, "At %1"},
-        {2701, "Operating result this year: %1"},
+        {2701, "Running result since the last arrival: %1"},
         {2702, "Incident risk: %1"},
         {3411, "Risk of incident: %1"},
         // The train windows: the buy window's refusals, the screens' empty cases, the train row's

@@ -13,28 +13,43 @@
 #include "detail_windows/train_buy.h"
 #include "detail_windows/train_windows_ids.h"
 #include "detail_windows/year_end_ids.h"
+#include "detail_windows/year_end_report.h"
 #include "economy/company_books.h"
 #include "economy/economy_commands.h"
 #include "economy/economy_records.h"
 #include "economy/players.h"
+#include "economy/year_end_report.h"
 #include "engine/color.h"
+#include "engine/image_set.h"
 #include "engine/language.h"
 #include "engine/markup.h"
+#include "engine/pcx.h"
 #include "game/detail_windows/box_driver.h"
 #include "game/screens/main_screen_fixture.h"
+#include "mapview/main_window_ids.h"
+#include "platform/window.h"
 #include "railway/cargo_types.h"
 #include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
+#include "screens/campaign_ids.h"
+#include "screens/options_window.h"
+#include "screens/options_window_ids.h"
+#include "screens/screen_frames_ids.h"
 #include "screens/screen_switch.h"
 #include "screens/setup_window_ids.h"
+#include "ui/button.h"
+#include "ui/control_kinds.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
+#include "ui/scroll_bar.h"
+#include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "world/command_record.h"
 #include "world/event_records.h"
+#include "world/message_windows.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"
 #include "world/screen_mode.h"
@@ -811,6 +826,327 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
         expectReadableRegions(c.window, c.ink);
         c.check();
     }
+}
+
+// The windows' common faults, over the screen painted whole: every shown button that takes a press
+// says what it does (words, or a picture where it has no caption), and a caption on a button's picture
+// stays on it.
+void expectButtonsSayWhatTheyDo(const std::string& window) {
+    for (const Window* w = g_bottomWindow; w; w = w->above) {
+        if (!w->shown || (g_modalDepth > 0 && w != g_topWindow)) continue;
+        for (const Control* c = w->firstControl; c; c = c->next) {
+            const auto* b = dynamic_cast<const ButtonControl*>(c);
+            if (!b || !c->isShown() || c->rec.width <= 0 || c->rec.height <= 0) continue;
+            const ImageRecord* picture = controlImage(c, b->normalImage);
+            const bool words = b->caption && b->caption->find_first_not_of(' ') != std::string::npos;
+            const Rect r{c->screenX(), c->screenY(), c->rec.width, c->rec.height};
+            // A clear button over a label (a book's tab) says what the label says.
+            const bool labelled =
+                std::any_of(Recorder::glyphs.begin(), Recorder::glyphs.end(), [&](const Glyph& g) {
+                    return g.ch != ' ' && r.holds(g.cell.x, g.cell.y, g.cell.w, g.cell.h);
+                });
+            // The train screen's route buttons 706 to 708 follow the route's enable states but have
+            // nothing to do: they say nothing either.
+            const bool actionless = g_screenMode == kTrainDetailScreen && c->rec.id >= kFirstRouteButton &&
+                                    c->rec.id <= kFirstRouteButton + 2;
+            if (c->isActive() && !actionless) {
+                EXPECT_TRUE(words || labelled || (!b->caption && picture))
+                    << window << ": button " << c->rec.id << " takes a press and says nothing";
+            }
+            if (!words || !picture) continue;
+            const int32_t pictureW = frameWidth(picture, 0);
+            if (pictureW <= 0 || pictureW >= c->rec.width) continue;
+            for (const Glyph& g : Recorder::glyphs) {
+                if (g.ch != ' ' && r.holds(g.cell.x, g.cell.y, 1, 1)) {
+                    EXPECT_LE(g.cell.x + g.cell.w, r.x + pictureW)
+                        << window << ": '" << textOf(g.text) << "' runs past button " << c->rec.id
+                        << "'s picture";
+                }
+            }
+        }
+    }
+}
+
+// The drawn texts, each its glyphs without spaces.
+std::vector<std::string> shownTexts() {
+    std::vector<std::string> texts;
+    for (int32_t t = 1; t <= Recorder::texts; ++t)
+        texts.push_back(textOf(t));
+    return texts;
+}
+
+// A window that runs a loop of its own: measured from the idle hook once it stands on top, painted
+// and settled, then left by a click on one of its controls.
+struct OnTop {
+    static inline std::function<bool()> ready;
+    static inline std::function<void()> measure;
+    static inline uint32_t leave = 0;
+    static inline bool measured = false;
+    static inline int32_t waited = 0;
+    static void idle() {
+        // A window that never gets ready is left all the same, so the test goes on to say so.
+        if (!measured && ++waited > 5000 && g_topWindow) {
+            measured = true;
+            ADD_FAILURE() << "the window never got ready";
+            if (const Control* c = g_topWindow->findControl(leave))
+                postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+            return;
+        }
+        if (measured || !ready || !ready() || !box_driver::screenSettled()) {
+            box_driver::driveBoxes(); // a box met on the way is accepted
+            return;
+        }
+        keepUiAlive();
+        measured = true;
+        measure();
+        const Control* c = g_topWindow ? g_topWindow->findControl(leave) : nullptr;
+        if (c) postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    }
+};
+
+// Every window a player opens, in the game and around it, measured as he sees it: the screen painted
+// whole, no two texts run into each other, none leaves its box or is cut, each stands out from its
+// paper, every button that takes a press says what it does; and what each window adds.
+TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
+    startAtSetUpScreen();
+    const auto pressed = [](uint32_t id) {
+        const Control* c = findControlInAnyWindow(id);
+        ASSERT_NE(c, nullptr) << id;
+        ASSERT_TRUE(c->isShown() && c->isActive()) << id;
+        click(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    };
+    // Measured where it stands, with the window's own checks.
+    const auto measured = [](const std::string& window, bool ink = true) {
+        if (const char* folder = std::getenv("KDX_SHOTS")) {
+            std::string name = window;
+            std::replace(name.begin(), name.end(), ' ', '_');
+            writePcxScreenshot((std::string(folder) + "/" + name + ".pcx").c_str(), g_backBuffer, true, 0, 0,
+                               int32_t(g_backBuffer.width), int32_t(g_backBuffer.height));
+        }
+        expectReadableRegions(window, ink);
+        expectButtonsSayWhatTheyDo(window);
+    };
+    // A window over the screen is measured alone: what shows of the screen under it is the screen's.
+    const auto onlyTheTopWindow = [] {
+        const Window* w = g_topWindow;
+        const Rect r{w->x, w->y, w->w, w->h};
+        std::erase_if(Recorder::glyphs, [&](const Glyph& g) {
+            return !r.holds(g.cell.x, g.cell.y, g.cell.w, g.cell.h) ||
+                   !r.holds(g.box.x, g.box.y, g.box.w, g.box.h);
+        });
+    };
+    const auto modal = [&](const std::string& window, uint32_t opener, std::function<bool()> ready,
+                           uint32_t leave, std::function<void()> check) {
+        OnTop::ready = ready;
+        OnTop::leave = leave;
+        OnTop::measured = false;
+        OnTop::waited = 0;
+        OnTop::measure = [=] {
+            paintScreen(true);
+            onlyTheTopWindow();
+            measured(window);
+            check();
+        };
+        g_engineHooks.idle = OnTop::idle;
+        pressed(opener);
+        for (int i = 0; i < 50 && (!OnTop::measured || g_modalDepth > 0); ++i)
+            pass(1);
+        g_engineHooks.idle = keepUiAlive;
+        EXPECT_TRUE(OnTop::measured) << window << " never stood on top";
+    };
+
+    // The set-up screen's campaign panel, the first set chosen: each campaign's caption on its
+    // button's picture.
+    {
+        SCOPED_TRACE("set-up screen's campaigns");
+        ASSERT_NO_FATAL_FAILURE(pressed(kSetupCampaign));
+        ASSERT_NO_FATAL_FAILURE(pressed(kSetupCampaignOne));
+        paintScreen(true);
+        measured("set-up screen's campaigns");
+    }
+    // The campaign screen, from the first campaign's first entry: its start and back lines read on
+    // their ground.
+    {
+        SCOPED_TRACE("campaign screen");
+        ASSERT_NO_FATAL_FAILURE(pressed(kSetupCampaignEntry));
+        ASSERT_EQ(g_screenMode, kCampaignScreen);
+        paintScreen(true);
+        measured("campaign screen");
+        const std::vector<std::string> texts = shownTexts();
+        for (int32_t text : {2255, 2257})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), glyphsOf(getText(text))), texts.end()) << text;
+        ASSERT_NO_FATAL_FAILURE(pressed(kCampaignBackZone));
+        showStartScreen();
+        pass();
+        if (const Control* c = findControlInAnyWindow(kSetupCampaign); c && (c->state & kStateHighlighted))
+            pressed(kSetupCampaign);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(startKitMapFromSetUpScreen());
+    ASSERT_GT(g_currentCompanyId, 0);
+    Company* own = getCompany(uint32_t(g_currentCompanyId));
+    ASSERT_NE(getLocalPlayer(), nullptr);
+    Company::setControllingPlayer(own, uint32_t(g_localPlayerId));
+
+    const struct Case {
+        const char* window;
+        std::function<void()> open;  // gets there as a player does and paints the screen whole
+        std::function<void()> check; // what the window adds to the common checks
+    } cases[] = {
+        // The train screen with a stop chosen, then with its cars edited: the route and car buttons
+        // that act say what they do.
+        {"train screen, a stop chosen",
+         [] {
+             selectOwnTrain();
+             setScreenMode(kTrainDetailScreen, 1);
+             ASSERT_EQ(g_screenMode, kTrainDetailScreen);
+             click(kStopListX + 200, kStopListY + 20);
+             paintScreen(true);
+         },
+         [] {
+             for (uint32_t id : {706u, 707u, 712u})
+                 EXPECT_TRUE(control(id)->isActive()) << id;
+             for (uint32_t id : {710u, 711u, 713u})
+                 EXPECT_FALSE(control(id)->isActive()) << id << " has nothing to do";
+         }},
+        {"train screen, cars edited",
+         [] {
+             click(437, 281); // EDIT CARS
+             ASSERT_TRUE(g_stopEdit.editMode);
+             paintScreen(true);
+         },
+         [] {
+             for (uint32_t id : {714u, 715u, 716u})
+                 EXPECT_TRUE(control(id)->isShown() && control(id)->isActive()) << id;
+             for (uint32_t id : {708u, 712u})
+                 EXPECT_FALSE(control(id)->isShown() && control(id)->isActive()) << id;
+         }},
+        // The chairman's finances: each figure on its label's line.
+        {"player finances",
+         [] {
+             g_shownPlayerId = g_localPlayerId;
+             setScreenMode(kPlayerDetailScreen, 1);
+             ASSERT_EQ(g_screenMode, kPlayerDetailScreen);
+             paintPages(kPlayerLeftPage, kPlayerRightPage);
+         },
+         [] {
+             const Player* p = getLocalPlayer();
+             const double portfolio = Player::portfolioValue(p, 1);
+             expectFiguresOnTheirLabelsLines("player finances", {{31, bookMoney(1, p->cash)},
+                                                                 {42, bookMoney(1, portfolio)},
+                                                                 {139, bookMoney(1, p->cash + portfolio)}});
+         }},
+        {"company list",
+         [] {
+             setScreenMode(kCompanyListScreen, 1);
+             ASSERT_EQ(g_screenMode, kCompanyListScreen);
+             paintScreen(true);
+         },
+         [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_NO_FATAL_FAILURE(c.open());
+        measured(c.window);
+        c.check();
+    }
+
+    // The options window's detail page: each level's slider has a name of its own beside it, besides the
+    // word of its value.
+    setScreenMode(kMainMapScreen, 1);
+    modal(
+        "options' detail page", kOptionsButton,
+        [] {
+            // The detail page chosen by its row of the tab list, then measured once it shows.
+            Window* o = optionsWindow();
+            if (!o || g_topWindow != o) return false;
+            const Control* slider = o->findControl(kOptFirstDetailCaption + 1);
+            if (slider && slider->isShown()) return true;
+            static int32_t waited = 0;
+            if (waited++ % 50 == 0) {
+                const auto* tabs = dynamic_cast<const ListBoxControl*>(o->findControl(kOptTabs));
+                if (!tabs) return false;
+                const ListBoxRecord& r = tabs->cfg;
+                postClick(tabs->screenX() + r.rowsLeft + r.rowWidth / 2,
+                          tabs->screenY() + r.rowsTop + (1 - tabs->topRow) * (r.rowHeight + r.rowGap) +
+                              r.rowHeight / 2);
+            }
+            return false;
+        },
+        kOptClose,
+        [] {
+            std::vector<std::string> names;
+            for (int k = 0; k < 9; ++k) {
+                const Control* slider =
+                    optionsWindow()->findControl(uint32_t(kOptFirstDetailCaption + 2 * k + 1));
+                const auto* value = dynamic_cast<const TextControl*>(
+                    optionsWindow()->findControl(uint32_t(kOptFirstDetailCaption + 2 * k)));
+                ASSERT_TRUE(slider && value);
+                std::string name;
+                for (int32_t t = 1; t <= Recorder::texts; ++t) {
+                    const auto g = std::find_if(Recorder::glyphs.begin(), Recorder::glyphs.end(),
+                                                [t](const Glyph& g) { return g.text == t && g.ch != ' '; });
+                    if (g == Recorder::glyphs.end() || textOf(t) == glyphsOf(value->text)) continue;
+                    const int32_t middle = g->cell.y + g->cell.h / 2;
+                    if (middle >= slider->screenY() && middle < slider->screenY() + slider->rec.height &&
+                        g->cell.x < slider->screenX())
+                        name = textOf(t);
+                }
+                EXPECT_FALSE(name.empty()) << "detail slider " << k << " has no name";
+                EXPECT_EQ(name.find_first_of("0123456789"), std::string::npos) << name;
+                names.push_back(name);
+            }
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(std::unique(names.begin(), names.end()), names.end()) << testing::PrintToString(names);
+        });
+    // The buy window, from the train screen's REPLACE, an engine chosen.
+    ASSERT_NO_FATAL_FAILURE(selectOwnTrain());
+    setScreenMode(kTrainDetailScreen, 1);
+    modal(
+        "buy window", kRowReplaceBase,
+        [] {
+            // The first engine chosen by a click on its row, then measured.
+            Window* b = trainBuyWindow();
+            if (!b || g_topWindow != b) return false;
+            static bool chosen = false;
+            if (chosen) return true;
+            chosen = true;
+            const auto* list = dynamic_cast<const ListBoxControl*>(b->findControl(kBuyEngineList));
+            if (!list) return false;
+            const ListBoxRecord& r = list->cfg;
+            postClick(list->screenX() + r.rowsLeft + r.rowWidth / 2,
+                      list->screenY() + r.rowsTop + r.rowHeight / 2);
+            return false;
+        },
+        kBuyCancel, [] {});
+    // The station's improvements window, from the station screen's BUY.
+    g_selectedStationId = stationListRows(uint32_t(g_currentCompanyId)).front();
+    setScreenMode(kStationDetailScreen, 1);
+    modal(
+        "station improvements", kStationBuy,
+        [] { return g_topWindow && g_topWindow->findControl(kBuildBuyList); }, kBuildBuyCancel, [] {});
+
+    // The year-end book, as the new year opens it over the year's report: its cover's tabs read.
+    setScreenMode(kMainMapScreen, 1);
+    g_gameState.date.year = uint16_t(g_scenario.startYear + 1);
+    buildYearEndReport(g_gameState.yearEndReport);
+    OnTop::ready = [] { return g_yearEndBook.window && g_topWindow == g_yearEndBook.window; };
+    OnTop::leave = kYearEndClose;
+    OnTop::measured = false;
+    OnTop::waited = 0;
+    OnTop::measure = [&] {
+        paintScreen(true);
+        onlyTheTopWindow();
+        measured("year-end cover");
+        const std::vector<std::string> texts = shownTexts();
+        for (int text : kYearEndTabTexts)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), glyphsOf(getText(text))), texts.end())
+                << "tab " << text << " in " << testing::PrintToString(texts);
+    };
+    g_engineHooks.idle = OnTop::idle;
+    showYearEndReport();
+    g_engineHooks.idle = keepUiAlive;
+    EXPECT_TRUE(OnTop::measured) << "the new year opened no book";
 }
 
 } // namespace

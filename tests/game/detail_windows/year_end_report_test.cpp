@@ -6,6 +6,7 @@
 #include "economy/economy_records.h"
 #include "economy/year_end_report.h"
 #include "engine/font.h"
+#include "engine/markup.h"
 #include "engine/resource_cache.h"
 #include "game/detail_windows/box_driver.h"
 #include "ui/window.h"
@@ -280,6 +281,44 @@ TEST_F(YearEndBookTest, TheBooksKeysWalkItsChapters) {
         EXPECT_EQ(pressed, c.chapters.size()) << "the book closed on the last chapter's key";
         EXPECT_EQ(g_yearEndBook.window, nullptr);
     }
+}
+
+// The year's economy is worded by its state, from 0 the worst to 4 the best (the lowest prime rate):
+// a year in state 4 reads as a boom, one in state 0 as a depression, on the company chapter's page.
+TEST_F(YearEndBookTest, TheEconomyAndTheRunningResultAreWordedForWhatTheyAre) {
+    start();
+    static std::string drawn;
+    g_engineHooks.idle = [] {
+        box_driver::driveBoxes();
+        if (!g_yearEndBook.window || !box_driver::screenSettled()) return;
+        UiEvent e{};
+        e.type = EV_CONTROL_RELEASED;
+        if (g_yearEndBook.chapter == 0) {
+            e.p1 = kYearEndTabButtons; // the company's chapter
+        } else {
+            if (!drawn.empty()) return;
+            g_glyphProbe = [](const GlyphProbe& p) {
+                if (p.drawn) drawn += char(p.ch);
+            };
+            invalidateWholeScreen();
+            updateScreen(true, true);
+            g_glyphProbe = nullptr;
+            e.p1 = kYearEndClose;
+        }
+        pushInputEvent(e);
+    };
+    for (const auto& [state, word] : {std::pair{4, "Booming"}, {0, "Depression"}}) {
+        SCOPED_TRACE(state);
+        g_gameState.interestLevel = state;
+        g_gameState.date.year = uint16_t(g_scenario.startYear + 1);
+        buildYearEndReport(report());
+        drawn.clear();
+        showYearEndReport();
+        EXPECT_NE(drawn.find(word), std::string::npos) << drawn;
+    }
+    g_engineHooks.idle = keepUiAlive;
+    // The train's information names its figure for what it is: the costs run up since the last arrival.
+    EXPECT_NE(std::string(getText(2701)).find("Running result since the last arrival"), std::string::npos);
 }
 
 } // namespace
