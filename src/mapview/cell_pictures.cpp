@@ -130,6 +130,14 @@ int32_t cellDrawNodes(int32_t x, int32_t y, CellDrawNode* out, int32_t max) {
     return n;
 }
 
+uint8_t cellDrawLayers(int32_t x, int32_t y) {
+    if (!onMap(x, y)) return 0;
+    uint8_t layers = 0;
+    for (uint32_t i = cell(x, y).drawList; i; i = g_pool[i].next)
+        layers |= uint8_t(1u << nodeLayer(g_pool[i]));
+    return layers;
+}
+
 void resetCellDrawCache() {
     ++g_mapMarkGeneration;
     g_pool.assign(1, CellDrawNode{});

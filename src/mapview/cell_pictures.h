@@ -37,6 +37,8 @@ int32_t cellIndexRotated(int32_t x, int32_t y, int32_t rotation);
 const CellDrawNode* cellDrawNode(uint32_t index);
 // The nodes of a cell from the head, for tests and the renderer; fills at most `max`, returns the count.
 int32_t cellDrawNodes(int32_t x, int32_t y, CellDrawNode* out, int32_t max);
+// The layers cell (x, y)'s list holds, bit n for layer n.
+uint8_t cellDrawLayers(int32_t x, int32_t y);
 // Frees every node; the caller clears the cells' list heads (the world was cleared or replaced).
 void resetCellDrawCache();
 

@@ -375,12 +375,14 @@ void drawOverviewMarkers(Bitmap* target, const OverviewBox& box, const OverviewS
         if (!g_overviewSwitches.allTrains && uint32_t(t->owner) != ownId) continue;
         const TrainUnit* engine = getTrainCar(t->firstUnit);
         if (!engine || !engine->onMap) continue;
-        drawSymbol(target, box, 17 + (engine->heading & 7), s.pixelX(engine->x), s.pixelY(engine->y));
+        drawSymbol(target, box, overviewTrainPicture(17 + (engine->heading & 7)), s.pixelX(engine->x),
+                   s.pixelY(engine->y));
     }
     if (Train* t = highlightTrain ? getTrain(highlightTrain) : nullptr) {
         const TrainUnit* engine = getTrainCar(t->firstUnit);
         if (engine && engine->onMap)
-            drawSymbol(target, box, 9 + (engine->heading & 7), s.pixelX(engine->x), s.pixelY(engine->y));
+            drawSymbol(target, box, overviewTrainPicture(9 + (engine->heading & 7)), s.pixelX(engine->x),
+                       s.pixelY(engine->y));
     }
 }
 

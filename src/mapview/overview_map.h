@@ -65,6 +65,13 @@ struct OverviewHit {
 // Mouse position in screen pixels.
 OverviewHit overviewHitTest(RadarSectionControl* radar, int32_t mouseX, int32_t mouseY);
 void overviewHover(RadarSectionControl* radar, int32_t mouseX, int32_t mouseY);
+// The picture of a train's symbol (9 + heading for the window's train, 17 + heading for others): the
+// station plates already take those numbers when hovered or numbered, so the trains' pictures follow
+// the last station symbol in "statnsym.imb".
+constexpr int32_t kOverviewTrainPictures = 78;
+inline int32_t overviewTrainPicture(int32_t symbol) {
+    return kOverviewTrainPictures + symbol - 9;
+}
 // The hovered item and the label's box (inclusive; right < left while none).
 OverviewHit overviewHovered();
 OverviewBox overviewLabelBox();

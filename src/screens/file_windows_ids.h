@@ -5,6 +5,10 @@
 
 constexpr const char* kFileChooserLayout = "filerq.win";
 constexpr const char* kFileOptionsLayout = "fileopt.win";
+// The chooser's list: its rows and their pitch (16 high, 4 apart), which its scroll bar's picture spans.
+constexpr const char* kFileListImages = "filelist.imb";
+constexpr int32_t kFileListRows = 20, kFileListRowHeight = 16, kFileListRowGap = 4;
+constexpr int32_t kFileListScrollBar = kFileListRows * (kFileListRowHeight + kFileListRowGap);
 
 enum FileChooserControl : uint16_t {
     kChooserList = 401,

@@ -16,14 +16,13 @@ namespace list = win_field::list;
 namespace text = win_field::text;
 
 constexpr const char* kButtons = "buttons.imb";
-constexpr const char* kLists = "listbox.imb";
 constexpr uint8_t kYellowText = 10;
 
 constexpr RecordField kFileButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                        {button::marginX, 2, 4}, {button::marginY, 2, 10}};
 constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
-constexpr RecordField kFileList[] = {{list::visibleRows, 4, 20}, {list::rowsLeft, 4, 4},   {list::rowsTop, 4, 4},
-                                     {list::rowWidth, 4, 280},   {list::rowHeight, 4, 16}, {list::rowGap, 4, 4},
+constexpr RecordField kFileList[] = {{list::visibleRows, 4, kFileListRows}, {list::rowsLeft, 4, 4},   {list::rowsTop, 4, 4},
+                                     {list::rowWidth, 4, 280},   {list::rowHeight, 4, kFileListRowHeight}, {list::rowGap, 4, kFileListRowGap},
                                      {list::scrollBarX, 4, 290}, {list::textJustifyV, 4, 1},
                                      {list::keysEnabled, 4, 1},  {list::scrollBarAuto, 4, 1}};
 // A file name: at most 30 characters, none that could make it a path.
@@ -34,18 +33,17 @@ constexpr CatalogControl fileButton(uint16_t id, int16_t x, int16_t y, const cha
     return {kButtonControl, id, 1, 0, x, y, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, caption, kFileButton};
 }
 
-// The list on the left with the name field under it; the preview and the map size on the right; the
-// confirming and cancelling pairs under each.
+// The list on the left with the name field and the one confirming and cancelling pair under it; the
+// preview and the map size on the right. The second pair (410, 411) is the set-up screen's: here it
+// would only repeat the first.
 constexpr CatalogControl kChooserControls[] = {
     {kPictureControl, 400, -1, 0, 0, 0, 562, 572, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop},
-    {kListBoxControl, kChooserList, 0, 0, 20, 20, 310, 440, 0, {}, {}, kLists, nullptr, kFileList, kYellowText},
+    {kListBoxControl, kChooserList, 0, 0, 20, 20, 310, kFileListScrollBar, 0, {}, {}, kFileListImages, nullptr, kFileList, kYellowText},
     {kTextControl, kChooserName, 0, 0, 24, 474, 300, 16, 0, {}, {}, nullptr, " ", kNameField},
     {kPictureControl, kChooserPreview, 0, 0, 400, 30, 117, 117, kOptNoPress, {}, {}, nullptr, nullptr, {}},
     {kTextControl, kChooserMapSize, 0, 0, 350, 160, 200, 40, 0, {}, {}, nullptr, " "},
     fileButton(kChooserConfirm, 20, 510, "OK"),
     fileButton(kChooserCancel, 180, 510, "CANCEL"),
-    fileButton(kChooserConfirmAlt, 350, 220, "OK"),
-    fileButton(kChooserCancelAlt, 350, 280, "CANCEL"),
 };
 
 // The file options' buttons are the wide slabs (images 42 and 43), so that the campaign's captions

@@ -92,8 +92,11 @@ void writePreview() {
             const MapCell& c = g_mapCells[size_t(y) * w + x];
             const bool water = cellTerrainClass(c) == kWaterTerrain;
             uint8_t v = ((x + y) % 2 == 0) ? (water ? 2 : 3) : 0;
-            // Objects mark their cells by draw kind, which the map view will supply.
-            if (x == 0 || y == 0 || x == w - 1 || y == ht - 1) v = 1;
+            const uint8_t layers =
+                g_worldFileHooks.cellDrawLayers ? g_worldFileHooks.cellDrawLayers(x, y) : 0;
+            // The map's edge, territory borders (layer 1) and coasts (blend pieces, layer 0, on water).
+            if (x == 0 || y == 0 || x == w - 1 || y == ht - 1 || (layers & 2) || (water && (layers & 1)))
+                v = 1;
             out[size_t(py) * kPreviewSide + px] = v;
         }
 }

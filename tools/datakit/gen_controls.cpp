@@ -4,6 +4,7 @@
 #include "datakit/gen_images.h"
 #include "datakit/gen_train_art.h"
 #include "datakit/gen_ui_art.h"
+#include "screens/file_windows_ids.h"
 #include "ui/cursor.h"
 #include "world/tables/fixed_tables.h"
 
@@ -117,12 +118,13 @@ Bytes checkBoxImages() {
 
 // Scroll bars and lists: 0/1 first arrow, 2/3 second arrow, 4 trough, 5 thumb; for drop-downs
 // 6 the closed box, 7/8 its button, 9/10/11 the pop-up's top, row and bottom.
-Bytes listImages() {
+// A list's scroll bar is its two arrows and the trough between them, as long as the trough picture.
+Bytes listImages(int trough = 100) {
     return imageSetOf({arrowKey(16, 0, false),
                        arrowKey(16, 0, true),
                        arrowKey(16, 2, false),
                        arrowKey(16, 2, true),
-                       box(16, 100, kDarkGrey, kBlack),
+                       box(16, trough, kDarkGrey, kBlack),
                        {16, 16, [](Canvas& c) { slab(c, 0, 0, 16, 16, kWheat); }},
                        box(140, 20, kNavy, kWhite),
                        arrowKey(20, 2, false),
@@ -524,6 +526,8 @@ void writeControlImages(Output& out) {
     out.addPackItem(kMainPack, "buttons.imb", buttonImages());
     out.addPackItem(kMainPack, "checkbox.imb", checkBoxImages());
     out.addPackItem(kMainPack, "listbox.imb", listImages());
+    // The file chooser's list: its scroll bar runs the height of its twenty rows.
+    out.addPackItem(kMainPack, kFileListImages, listImages(kFileListScrollBar - 32));
     // The options window's drop-down list, drawn as the lists are.
     out.addPackItem(kMainPack, "trainbdl.imb", listImages());
     out.addPackItem(kMainPack, "pictures.imb", pictureImages());

@@ -10,7 +10,9 @@
 namespace kit {
 namespace {
 
-constexpr int kSymbolCount = 78, kSide = 9;
+// Stations 0 to 65 and waypoints 67 to 76 by their symbol numbers, the track cell 77, then the trains:
+// 78 + heading for the train window's train and 86 + heading for the others (symbols 9 and 17 on).
+constexpr int kSymbolCount = 94, kSide = 9;
 
 // Eight headings, clockwise from north.
 constexpr int kArrowX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
@@ -89,15 +91,17 @@ Canvas symbol(int n) {
     static const Ramp kHovered{{cube(3, 3, 0), cube(4, 4, 0), cube(5, 5, 0), cube(5, 5, 3)}};
     static const Ramp kMarked{{cube(0, 2, 0), cube(0, 3, 0), cube(0, 4, 0), cube(2, 5, 2)}};
     static const Ramp kHoveredMarked{{grey(10), grey(13), grey(16), grey(20)}};
-    if (n <= 8) return plate(kOwn, kBlack, kBlack, n);                 // own station, then its stops
-    if (n <= 16) return arrowhead(n - 9, cube(1, 3, 5), kWhite);       // the train window's train
-    if (n <= 24) return arrowhead(n - 17, cube(0, 0, 2), grey(20));    // other trains
-    if (n <= 32) return plate(kRival, kBlack, kWhite, n - 22);         // another company's station
-    if (n <= 43) return plate(kHovered, kBlack, kBlack, n - 33);       // a hovered station
-    if (n <= 54) return plate(kMarked, kWhite, kWhite, n - 44);        // a marked station
-    if (n <= 66) return plate(kHoveredMarked, kWhite, kBlack, n - 55); // a hovered marked station
-    if (n <= 76) return pin(n - 66);                                   // waypoints 1 to 10
-    Canvas c(kSide, kSide, kClear);                                    // 77: the hovered track cell
+    static const Ramp kRivalHovered{{cube(4, 2, 0), cube(5, 3, 0), cube(5, 4, 1), cube(5, 5, 3)}};
+    if (n <= 10) return plate(kOwn, kBlack, kBlack, n);                      // own station, then its stops
+    if (n <= 21) return plate(kHovered, kBlack, kBlack, n - 11);             // own station hovered
+    if (n <= 32) return plate(kRival, kBlack, kWhite, n - 22);               // another company's station
+    if (n <= 43) return plate(kRivalHovered, cube(3, 0, 0), kBlack, n - 33); // another's, hovered
+    if (n <= 54) return plate(kMarked, kWhite, kWhite, n - 44);              // a marked station
+    if (n <= 66) return plate(kHoveredMarked, kWhite, kBlack, n - 55);       // a hovered marked station
+    if (n >= 86) return arrowhead(n - 86, cube(0, 0, 2), grey(20));          // other trains
+    if (n >= 78) return arrowhead(n - 78, cube(1, 3, 5), kWhite);            // the train window's train
+    if (n != 77) return pin(n - 66);                                         // waypoints 1 to 10
+    Canvas c(kSide, kSide, kClear);                                          // 77: the hovered track cell
     c.frame(0, 0, kSide, kSide, kWhite);
     c.frame(2, 2, kSide - 4, kSide - 4, kBlack);
     return c;

@@ -1,10 +1,12 @@
 // The overview mini-map: terrain noise fixed to screen pixels, the border off the map, track by
-// owner, the track hover's reach and the hovered station's label placement.
+// owner, the track hover's reach, the hovered station's label placement and the symbols' pictures.
 #include "mapview_fixture.h"
 
 #include "economy/economy_records.h"
 #include "engine/color.h"
+#include "engine/image_set.h"
 #include "engine/pack_archive.h"
+#include "engine/resource_cache.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/overview_map.h"
 #include "mapview/terrain_colours.h"
@@ -184,6 +186,32 @@ TEST_F(OverviewMapTest, AHoveredStationsLabelMovesOffAnotherSymbol) {
     const int32_t bx = s.pixelX(20), by = s.pixelY(11);
     EXPECT_FALSE(moved.left <= bx + 4 && bx - 4 <= moved.right && moved.top <= by + 4 &&
                  by - 4 <= moved.bottom);
+}
+
+// A rival's station, an own station hovered as a train's tenth stop, and the window's train and the
+// other trains at each heading are told apart on the route map: no two draw the same picture.
+TEST_F(OverviewMapTest, StationsAndTrainsDrawApart) {
+    ImageSet* set = loadImageSet("statnsym.imb");
+    ASSERT_NE(set, nullptr);
+    std::vector<int32_t> pictures = {22, 0 + 11 + 1 + 9};
+    for (int32_t heading = 0; heading < 8; ++heading)
+        pictures.push_back(overviewTrainPicture(9 + heading));
+    std::vector<std::vector<uint32_t>> drawn;
+    for (int32_t n : pictures) {
+        ASSERT_LT(n, set->imageCount);
+        std::fill(g_backBuffer.pixels, g_backBuffer.pixels + g_backBuffer.stride() * g_backBuffer.height, 0);
+        drawImage(ImageSet::image(set, uint32_t(n)), &g_backBuffer, 10, 10, false, 0, 0, 0, 0, 16, 0, 1,
+                  kNoTint);
+        std::vector<uint32_t> block;
+        for (int32_t y = 10; y < 19; ++y)
+            for (int32_t x = 10; x < 19; ++x)
+                block.push_back(pixel(x, y));
+        drawn.push_back(block);
+    }
+    releaseResource(set);
+    for (size_t a = 0; a < drawn.size(); ++a)
+        for (size_t b = a + 1; b < drawn.size(); ++b)
+            EXPECT_NE(drawn[a], drawn[b]) << "symbols " << pictures[a] << " and " << pictures[b];
 }
 
 } // namespace

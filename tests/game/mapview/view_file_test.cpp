@@ -8,7 +8,9 @@
 #include "sim/world_file_load.h"
 #include "ui/cursor.h"
 #include "world/terrain_tables.h"
+#include "world/world.h"
 #include "world/world_file.h"
+#include "world/world_tables.h"
 
 #include <vector>
 
@@ -73,6 +75,38 @@ TEST_F(ViewFileTest, ALoadedWorldHasTheCellPicturesItWasSavedWith) {
     createNewWorld(40, 24);
     ASSERT_TRUE(loadWorldFile("pictures", true)) << g_worldFileError;
     EXPECT_EQ(pictures(), saved);
+}
+
+// A campaign map's picture marks what the view draws of its outline: the coasts and a territory's
+// border stand out of the checkerboard, while open water and plain land keep it.
+TEST_F(ViewFileTest, TheCampaignPictureMarksCoastsAndBorders) {
+    paintTerrainRect(10, 4, 5, 5, kWaterType, 1, 1, 0, 0); // a lake, its middle cell away from land
+    // Two territories side by side, the west one's border drawn toward the east one.
+    uint32_t ids[2] = {};
+    for (uint32_t& id : ids) {
+        TerritoryRecord t{};
+        t.inUse = 1;
+        t.topLevel = 1;
+        id = g_territoryTable->add(&t);
+        getTerritoryRecord(id)->id = id;
+    }
+    paintTerritoryRect(0, 0, 24, 24, int32_t(ids[0]));
+    paintTerritoryRect(24, 0, 16, 24, int32_t(ids[1]));
+    g_scenario.previewKind = 1;
+    ASSERT_TRUE(saveWorldFile("campaign", true)) << g_worldFileError;
+    // 40 x 24 cells over 170 pixels: 4.25 pixels a cell, the rows centred.
+    const int64_t step = int64_t(170) * 65536 / 40;
+    const int32_t offY = (170 - int32_t(step * 24 >> 16)) / 2;
+    auto at = [&](int32_t x, int32_t y) {
+        const int32_t px = int32_t((int64_t(x) * step + step / 2) >> 16); // the cell's middle
+        const int32_t py = offY + int32_t((int64_t(y) * step + step / 2) >> 16);
+        return int(g_scenario.preview[size_t(py) * 170 + size_t(px)]);
+    };
+    EXPECT_EQ(at(10, 4), 1) << "a coast";
+    EXPECT_EQ(at(12, 6), 2) << "open water on the checkerboard";
+    EXPECT_EQ(at(23, 10), 1) << "the border, on the lower territory's side";
+    EXPECT_EQ(at(20, 10), 3) << "plain land on the checkerboard";
+    EXPECT_EQ(at(21, 10), 0);
 }
 
 // A zoom outside 2..7 leaves the zoom alone; the rotation turns by the difference mod 4.

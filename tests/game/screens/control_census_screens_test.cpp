@@ -273,14 +273,6 @@ TEST_F(ScreensCensus, TheFileAndOptionsWindowsAnswerClicks) {
         {"file window: tutorial", kFileButton,
          inWindow({clickOn(kFileOptionsTutorial)}, [] { g_mainScreen.tutorialRunning = false; }),
          [] { return clean() && g_mainScreen.tutorialRunning; }},
-        // The chooser's second pair of buttons: OK takes the chosen row as the first does, CANCEL leaves.
-        {"file chooser: alternative OK", kFileButton,
-         inWindow({clickOn(kFileOptionsLoad), fileRow("census", false), clickOn(kChooserConfirmAlt)},
-                  [] { g_loads = 0; }),
-         [] { return clean() && g_loads == 1; }},
-        {"file chooser: alternative cancel", kFileButton,
-         inWindow({clickOn(kFileOptionsLoad), clickOn(kChooserCancelAlt)}, [] { g_loads = 0; }),
-         [] { return clean() && g_loads == 0 && g_modalDepth == 0; }},
         // The options window's first page.
         {"options: 16-bit colour", kOptionsButton, option(0, kOptColour16, keep(palettized)),
          closedAnd([] { return !g_isPalettized || saidText(390); })},

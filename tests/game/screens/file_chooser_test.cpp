@@ -80,7 +80,7 @@ TEST_F(FileChooserTest, AnEmptyFolderOffersTheDefaultNameOnlyToSave) {
     script({[&] {
         saveConfirm = confirmOn();
         shown = textOf(kChooserName);
-        release(kChooserConfirmAlt);
+        release(kChooserConfirm);
     }});
     // Opened with the refresh held, the chooser gives it back held.
     g_refreshSuspended = 1;

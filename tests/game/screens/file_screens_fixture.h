@@ -132,8 +132,7 @@ class FileScreensTest : public MainScreenTest {
     }
     static bool confirmOn() {
         Control* a = control(kChooserConfirm);
-        Control* b = control(kChooserConfirmAlt);
-        return a && b && (a->state & kStateActive) && (b->state & kStateActive);
+        return a && (a->state & kStateActive);
     }
     // Types a name into the name field and ends the typing.
     static void type(const char* name) {
