@@ -34,7 +34,7 @@ constexpr uint16_t kContentPicture = 111, kBuyInfoPanel = 1707;
 constexpr int32_t kCarHeight = 400, kEngineHeight = 380;
 constexpr uint32_t kPopupTimeout = 4000;
 constexpr int32_t kRevenueEffect = 61, kCargoEffect = 62, kLateCargoEffect = 241;
-constexpr int32_t kWeightUnitText = 2748, kSpeedUnitText = 2747, kMoneyUnitText = 2765;
+constexpr int32_t kWeightUnitText = 2748, kSpeedUnitText = 2747, kMoneyUnitText = 3300;
 // The slope the engine and its tender stand on: 12.5 up for every 25 along, over 29.
 constexpr double kSlopeX = 0.862069, kSlopeY = 0.431034;
 

@@ -346,7 +346,7 @@ std::vector<int> requiredTexts() {
                                                                          {2489, 2498}})
         for (int n = first; n <= last; ++n)
             numbers.push_back(n);
-    for (int n : {2, 36, 42, 138, 139, 188, 452, 453, 2747, 2748, 2765, 2896, 2897, 3327, 3328, 3346, 3347})
+    for (int n : {2, 36, 42, 138, 139, 188, 452, 453, 2747, 2748, 2896, 2897, 3300, 3327, 3328, 3346, 3347})
         numbers.push_back(n);
     for (int e = 0; e < 350; ++e) // the effect lines
         if (e < 1 || e > 4) numbers.push_back(e < 50 ? 1624 + e : 1627 + e);

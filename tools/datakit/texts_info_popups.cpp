@@ -77,7 +77,7 @@ const std::vector<KitText>& infoPopupTexts() {
         {2497, "Very good"},
         {2498, "Excellent"},
         // The engine figures' units in the car-type pop-up: price, top speed, weight pulled.
-        {2765, "$"},
+        {3300, "$"},
         {2747, "mph"},
         {2748, "tons"},
         {2896, "Loaded Weight"},
