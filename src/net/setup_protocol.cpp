@@ -372,7 +372,7 @@ void runStart(const SetupStartCommand&) {
         started = g_setupHooks.loadGame && g_setupHooks.loadGame(name.c_str(), 0);
     } else {
         started = g_setupHooks.startScenarioFromMap && g_setupHooks.startScenarioFromMap(name.c_str());
-        if (started) g_gameState.scenarioDecided = 0;
+        if (started) g_gameState.scenarioEnded = 0;
     }
     // A world that could not be read leaves the set-up as it was: its queue keeps carrying set-up
     // commands, and the player may choose again.
