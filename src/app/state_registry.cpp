@@ -5,7 +5,6 @@
 #include "detail_windows/company_book.h"
 #include "detail_windows/high_scores.h"
 #include "detail_windows/player_windows.h"
-#include "detail_windows/scenario_end.h"
 #include "detail_windows/station_detail.h"
 #include "detail_windows/stock_windows.h"
 #include "detail_windows/train_windows.h"
@@ -83,7 +82,6 @@ struct StateReset {
 constexpr StateReset kStateResets[] = {
     {ResetSet::ScreensAndView, resetScreenSwitchState},
     {ResetSet::ScreensAndView, resetStatusAreaState},
-    {ResetSet::ScreensAndView, resetScenarioEndState},
     {ResetSet::ScreensAndView, resetVideoWindowState},
     {ResetSet::ScreensAndView, resetOptionsWindowState},
     {ResetSet::ScreensAndView, resetDeveloperCommandsState},

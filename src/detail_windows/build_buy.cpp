@@ -3,6 +3,7 @@
 #include "detail_windows/station_detail.h"
 #include "detail_windows/station_screens_ids.h"
 #include "economy/economy_records.h"
+#include "economy/station_improvements.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
 #include "engine/format.h"
@@ -238,18 +239,7 @@ int32_t decideImprovementPurchase() {
     if (!g_mapEditorMode && !g_sandboxMode &&
         double(total) > Company::balanceItem(getCompany(company), kCashItem))
         return kNoCashText;
-    if (mask & 6) {
-        const Building* b = g_buildingTable && isLiveRecord(g_buildingTable, s->building)
-                                ? getBuilding(s->building)
-                                : nullptr;
-        const int32_t row = b ? b->typeRow + (((mask & 4) && s->size == 0) ? 16 : 8) : -1;
-        // The larger building keeps the old one's anchor cell; the station's own marked cells are its own.
-        if (!b || !isBuildingTypeRow(row) ||
-            !canPlaceBuilding(b->anchorX - kBuildingTypes[row].width / 2,
-                              b->anchorY - kBuildingTypes[row].depth / 2, row, company, true, b, false,
-                              nullptr, nullptr, false))
-            return kNoRoomText;
-    }
+    if (!stationUpgradeFits(s, mask, company)) return kNoRoomText;
     g_buildBuy.choice = mask;
     return 0;
 }

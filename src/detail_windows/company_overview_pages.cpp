@@ -116,7 +116,7 @@ void drawChairmanAndManager(Font* font, Bitmap* bitmap, const Company* c, int32_
 } // namespace
 
 int32_t statisticScale() {
-    return 0;
+    return g_gameState.statisticScale;
 }
 
 double shownStatistic10(const Company* c, uint32_t year) {
@@ -172,7 +172,7 @@ std::vector<PageLink> overviewPageLinks(int32_t page, int32_t y, int32_t h) {
         links.push_back({kLinkRename, renameLinkLabel(), std::string(), top});
         top -= kLinkStep;
     }
-    if (free && g_worldOptions.trackLimit) {
+    if (free && trackLimitOn()) {
         add(kLinkSetTrack, 3323, 3324, top);
         top -= kLinkStep;
     }
@@ -196,7 +196,7 @@ std::string overviewSummaryText(const Company* c) {
     s += row(214, number(1, shownStatistic10(c, year)));
     s += row(215, statistic11Text(c, year)) + text(1);
     s += row(2365, goodwillText(Company::territoryGoodwill(c, 0)));
-    if (g_worldOptions.trackLimit) s += message(3322, number(1, c->trackAllowance));
+    if (trackLimitOn()) s += message(3322, number(1, c->trackAllowance));
     return s;
 }
 
@@ -227,7 +227,7 @@ void drawCompanyOverviewPage(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32
     if (page == 0) {
         drawChairmanAndManager(font, bitmap, c, x, y, w);
     } else {
-        drawBookText(font, bitmap, overviewSummaryText(c), x, y, w, g_worldOptions.trackLimit ? h - 80 : h);
+        drawBookText(font, bitmap, overviewSummaryText(c), x, y, w, trackLimitOn() ? h - 80 : h);
     }
     drawLinks(font, bitmap, pageX, pageY, x, w, overviewPageLinks(page, y, h));
     releaseResource(font);

@@ -49,12 +49,6 @@ void showRecordedScore(int32_t kind, int32_t position) {
 
 } // namespace
 
-ScenarioEndState g_scenarioEnd;
-
-void resetScenarioEndState() {
-    g_scenarioEnd = ScenarioEndState{};
-}
-
 uint8_t bestCampaignResult(uint8_t stored, int32_t level) {
     if (stored == 0 || stored == kLost) return uint8_t(level);
     if (level == kLost) return stored;
@@ -93,7 +87,7 @@ void showWinLoseDialog(const char* text, int32_t resultLevel) {
 }
 
 void endScenario() {
-    g_scenarioEnd.handled = 1;
+    scenarioEndTaken();
     const int32_t level = scenarioResult();
     const bool campaign = g_scenario.previewKind != 0;
     const uint32_t set = campaignSet();

@@ -4,15 +4,9 @@
 #include <cstdint>
 #include <string>
 
-// Run by the screen dispatcher once per decided result (the handled flag then stays set).
+// Run by the screen dispatcher once per decided scenario: when this machine's own run of the events
+// decided it (scenarioEndDue), never for a world loaded decided.
 void endScenario();
-struct ScenarioEndState {
-    // Set once the decided result has been handled; the screen dispatcher clears it while none is
-    // decided.
-    uint8_t handled = 0;
-};
-extern ScenarioEndState g_scenarioEnd;
-void resetScenarioEndState();
 // "winlose.win": the result's picture and video and the end text, until its button is released.
 void showWinLoseDialog(const char* text, int32_t resultLevel);
 

@@ -344,10 +344,10 @@ void releaseCargoBarPictures() {
 }
 
 bool scenarioHidesStatistics() {
-    return false;
+    return g_scenario.statisticsHidden != 0;
 }
 bool demandFiguresShown() {
-    return false;
+    return g_gameState.demandFigures != 0;
 }
 bool cargoMergingOn() {
     return g_scenario.cargoSet != 0;

@@ -238,8 +238,7 @@ bool carKindOffered(int32_t kind) {
         if (car == g_carTypes.end()) return false;
         firstYear = car->firstYear;
     }
-    if (firstYear > int32_t(g_gameState.date.year)) return false;
-    // The scenario's per-kind cargo permission has no byte laid out yet: every kind is allowed.
+    if (firstYear > int32_t(g_gameState.date.year) || g_scenario.cargoForbidden[kind]) return false;
     return !cargoMergingOn() || remapCargoForDisplay(kind) == kind;
 }
 

@@ -150,8 +150,10 @@ bool alternativeTerritoryScale() {
     return g_scenario.alternativeTerritoryScale != 0;
 }
 
-int32_t territoryScore(const Territory*, int32_t) {
-    return 0;
+int32_t territoryScore(const Territory* territory, int32_t which) {
+    const uint32_t id = territory ? territory->id : 0;
+    if (id < 1 || id > std::size(g_scenario.territoryScores) || which < 0 || which > 1) return 0;
+    return g_scenario.territoryScores[id - 1][which];
 }
 
 bool territoryPatternSelects(int32_t pattern, int32_t c, int32_t r) {

@@ -169,10 +169,8 @@ void openCompanyDetail() {
     const bool active = company > 0 && isLiveRecord(g_companyTable, uint32_t(company)) &&
                         getCompany(uint32_t(company))->active;
     if (!active) {
-        company = 0;
-        for (uint32_t id = g_companyTable ? g_companyTable->firstId() : 0; id && !company;
-             id = g_companyTable->nextId(id))
-            if (getCompany(id)->active) company = int32_t(id);
+        const Company* first = getCompanyCount() > 0 ? getRosterCompany(0) : nullptr;
+        company = first ? int32_t(first->id) : 0;
     }
     if (company <= 0) return showMessageBox(getText(kNoCompanyText), 0);
     g_shownCompanyId = company;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "detail_windows/station_cargo_box.h"
 #include "detail_windows/train_windows_ids.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -123,7 +124,7 @@ Train* liveTrainById(int32_t id) {
 }
 
 bool trainStatisticsHidden() {
-    return false;
+    return scenarioHidesStatistics();
 }
 
 void buildTrainRow(uint32_t ownerControl, const Train* train, int32_t row, int32_t x, int32_t y, int32_t w,

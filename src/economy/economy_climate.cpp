@@ -5,12 +5,16 @@
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/random.h"
+#include "world/message_windows.h"
+#include "world/messages.h"
 #include "world/net_session.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -18,6 +22,19 @@ void recomputeSharePrices() {
     if (!g_companyTable) return;
     for (uint32_t id = g_companyTable->firstId(); id != 0; id = g_companyTable->nextId(id))
         Company::sharePrice(getCompany(id), 0, 1);
+}
+
+constexpr uint32_t kEconomyStatusMs = 8000;
+constexpr uint32_t kEconomyMessageValue = 8; // the message list's first value for an economy change
+
+// This machine's status line, and its message list unless a message box is up here.
+void announceOnStatusLine(const std::string& text) {
+    showStatusText(text.c_str(), false, kEconomyStatusMs);
+    if (g_messageWindowHooks.messageBoxShown && g_messageWindowHooks.messageBoxShown()) return;
+    TextMessage m{};
+    std::strncpy(m.text, text.c_str(), kTextMessageChars);
+    m.values[0] = kEconomyMessageValue;
+    addMessageHistoryEntry(1, sizeof m, &m, 0, 0);
 }
 
 } // namespace
@@ -53,8 +70,8 @@ void updateEconomyClimate() {
         const int32_t title = row < 5 ? 1189 + 2 * row : 1202 + 2 * (row - 5);
         if (getSeatCount() == 1 && !(g_options && g_options->economyNewsAlone))
             addNewsItem(getText(title), getText(title + 1), -1);
-        // Otherwise the text goes to the status line and the message history, which arrive with the
-        // deferred messages.
+        else
+            announceOnStatusLine(std::string(getText(title)) + "\n\n" + getText(title + 1));
     }
     g_gameState.interestLevel = level;
     g_gameState.baseRate = static_cast<float>(0.09 - level * 0.01);

@@ -52,6 +52,9 @@ struct LocalEventState {
     std::string* textTarget = nullptr;
     int32_t runDepth = 0;
     std::vector<EventRecord> temporaryEvents; // queued while the table is walked
+    // This machine saw the scenario decided in its own run of the events, and its end has not run: a
+    // world loaded decided never ends again.
+    bool endDue = false;
 };
 LocalEventState g_local;
 
@@ -180,12 +183,19 @@ std::string fillPlaceholders(std::string text, const LoopMember& m, int32_t resu
     return text;
 }
 
+// Every machine sets the scenario-ended byte alike at the decision; the end itself is this machine's.
+void markScenarioEnded() {
+    if (g_gameState.scenarioEnded) return;
+    g_gameState.scenarioEnded = 1;
+    g_local.endDue = true;
+}
+
 void setResult(int32_t value) {
     if (oneSeat())
         g_gameState.scenarioResult = value;
     else
         g_local.result = value;
-    g_gameState.scenarioDecided = 1;
+    markScenarioEnded();
 }
 
 // The event's player as the end message sees it: its loop player, else its company's chairman, else
@@ -222,9 +232,9 @@ void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Applicat
             // Another player drops out; with more seats only a computer player, since who is "another"
             // differs between machines.
             Player::remove(pl);
-            if (!oneSeat()) g_gameState.scenarioDecided = 1;
+            if (!oneSeat()) markScenarioEnded();
         } else if (!oneSeat()) {
-            g_gameState.scenarioDecided = 1;
+            markScenarioEnded();
         }
         return;
     }
@@ -490,7 +500,13 @@ int32_t scenarioResult() {
     return oneSeat() ? g_gameState.scenarioResult : g_local.result;
 }
 bool scenarioDecided() {
-    return g_gameState.scenarioDecided != 0 || g_gameState.scenarioResult != 0;
+    return g_gameState.scenarioEnded != 0 || g_gameState.scenarioResult != 0;
+}
+bool scenarioEndDue() {
+    return g_local.endDue && scenarioResult() != 0;
+}
+void scenarioEndTaken() {
+    g_local.endDue = false;
 }
 const std::string& scenarioEndMessage() {
     return g_local.endMessage;

@@ -54,6 +54,10 @@ bool showEventMessage(const EventRecord* event, const std::string& message, cons
 // synchronised fact that it is decided.
 int32_t scenarioResult();
 bool scenarioDecided();
+// True once this machine has a result that its own run of the events decided and the scenario's end
+// has not run since; a loaded world starts with none due, so a decided game ends once.
+bool scenarioEndDue();
+void scenarioEndTaken();
 // The message shown when the scenario ends on this machine.
 const std::string& scenarioEndMessage();
 // The end message is shown once: the scenario end forgets it after its dialog.

@@ -60,7 +60,7 @@ std::string money(double value) {
 
 void previewPriceText(const CompanyRecord* company, double price, int32_t newTrack) {
     std::string text = std::string(getText(kTextPrice)) + " " + money(price);
-    if (g_worldOptions.trackLimit && company)
+    if (trackLimitOn() && company)
         text += "   (" + std::string(getText(kTextAllowance)) + ":  " +
                 std::to_string(company->trackAllowance - newTrack) + ")";
     if (g_trackDrag.active) text += std::string(getText(kTextDragA)) + getText(kTextDragB);

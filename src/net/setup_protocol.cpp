@@ -379,7 +379,7 @@ void runStart(const SetupStartCommand&) {
         started = g_setupHooks.loadGame && g_setupHooks.loadGame(name.c_str(), 0);
     } else {
         started = g_setupHooks.startScenarioFromMap && g_setupHooks.startScenarioFromMap(name.c_str());
-        if (started) g_gameState.scenarioDecided = 0;
+        if (started) g_gameState.scenarioEnded = 0;
         // The map's file name is this machine's own (a received map is named by its scenario): a game
         // of several seats records the scenario's name, which every machine shares, so that the worlds
         // agree. Restarting from the map is for a single seat only.

@@ -735,8 +735,7 @@ bool findRouteFull(int32_t x0, int32_t y0, int32_t x1, int32_t y1, RoutePath* pa
         if (cells.size() > size_t(kPathCellLimit) || !checkBuildPath(cells)) return false;
     }
     const int32_t newTrack = countNewTrackCells(cells);
-    if (build && outNewTrackCount && g_worldOptions.trackLimit && r.company &&
-        newTrack > r.company->trackAllowance) {
+    if (build && outNewTrackCount && trackLimitOn() && r.company && newTrack > r.company->trackAllowance) {
         if (g_routePreviewSearch)
             g_routeOverAllowance = true;
         else

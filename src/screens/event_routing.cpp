@@ -139,9 +139,7 @@ uint32_t handleGlobalKeys(UiEvent* event) {
 }
 
 uint32_t dispatchScreenEvent(UiEvent* event) {
-    const int32_t result = scenarioResult();
-    if (result == 0) g_scenarioEnd.handled = 0;
-    if (!onSetupOrCampaign() && g_screenMode != kNoScreen && result != 0 && !g_scenarioEnd.handled) {
+    if (!onSetupOrCampaign() && g_screenMode != kNoScreen && scenarioEndDue()) {
         endScenario();
         return 0;
     }

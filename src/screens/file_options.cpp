@@ -181,7 +181,7 @@ void runFileOption(uint32_t result) {
         return inCampaignGame() ? giveUpCampaignScenario() : restartScenario();
     case kFileOptionsTutorial:
         // The tutorial's opening runs again as the tutorial's start runs it.
-        g_mainScreen.tutorialRunning = true;
+        g_gameState.tutorial = 1;
         runEventsForTrigger(kTutorialTrigger);
         return;
     default:

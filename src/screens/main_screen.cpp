@@ -549,7 +549,7 @@ bool startTutorialOnce() {
     if (d.year != 1870 || d.month > 2 || g_mapWidth != 300 || g_mapHeight != 300 || getPlayerCount() != 2 ||
         getSeatCount() != 1 || !g_gameState.startedFromMap)
         return false;
-    g_mainScreen.tutorialRunning = true;
+    g_gameState.tutorial = 1;
     g_options->tutorialStarted = 1;
     saveOptionsFile();
     runEventsForTrigger(6);

@@ -19,9 +19,6 @@ constexpr int32_t kViewBookmarks = 12;
 struct MainScreenState {
     ViewBookmark viewBookmarks[kViewBookmarks] = {};
     int32_t overviewKind = 0, overviewKindShown = 0;
-    // The game's tutorial flag and start marker, raised as the tutorial's events run (at its start and
-    // from the file options' replay).
-    bool tutorialRunning = false;
     bool bookmarksCleared = false;
     std::string lastSearch;
     int32_t selectionViewKind = 0;

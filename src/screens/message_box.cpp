@@ -669,6 +669,7 @@ bool screensHoldMessages() {
 
 void installMessageBoxHooks() {
     g_messageWindowHooks.interfaceBusy = screensHoldMessages;
+    g_messageWindowHooks.messageBoxShown = [] { return g_messageBox.box.window != nullptr; };
     g_messageWindowHooks.showMessageBox = plainBox;
     g_messageWindowHooks.showTimedMessage = timedMessageBox;
     g_messageWindowHooks.showStatusText = showTimedStatusText;
@@ -679,6 +680,7 @@ void installMessageBoxHooks() {
 
 void resetMessageBoxState() {
     g_messageWindowHooks.interfaceBusy = nullptr;
+    g_messageWindowHooks.messageBoxShown = nullptr;
     g_messageWindowHooks.showMessageBox = nullptr;
     g_messageWindowHooks.showTimedMessage = nullptr;
     g_messageWindowHooks.showStatusText = nullptr;

@@ -1,6 +1,7 @@
 #include "sim/new_world.h"
 
 #include "economy/economy_calls.h"
+#include "economy/event_effects.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/memory.h"
@@ -223,7 +224,9 @@ void destroyWorldTables() {
     g_commands.clockStarted = false; // the command clock stops with its world
     clearMessageHistory();
     g_worldTearingDown = false;
-    clearDeferredMessages();
+    dropWorldDeferredMessages();
+    // This machine's outcome, fire-once marks and a scenario end still due belong to the world going.
+    resetLocalEventState();
 }
 
 void resetWorldCreateState() {

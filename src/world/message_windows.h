@@ -49,6 +49,8 @@ struct MessageWindowHooks {
     // Whether the screens hold the deferred messages back (src/screens/message_box.cpp): null, nothing
     // on screen is in their way.
     bool (*interfaceBusy)() = nullptr;
+    // Whether a message box is up on this machine (src/screens/message_box.cpp): null, none is.
+    bool (*messageBoxShown)() = nullptr;
 };
 extern MessageWindowHooks g_messageWindowHooks;
 

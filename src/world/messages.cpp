@@ -330,6 +330,32 @@ void clearDeferredMessages() {
     g_lastShown = nullptr;
 }
 
+void dropWorldDeferredMessages() {
+    const auto outlivesWorld = [](const DeferredMessage* node) {
+        return node->type == 0 || node->type == 4 || node->type == 5;
+    };
+    DeferredMessage* kept = nullptr;
+    DeferredMessage** tail = &kept;
+    while (DeferredMessage* node = g_deferredHead) {
+        g_deferredHead = node->next;
+        node->next = nullptr;
+        if (outlivesWorld(node)) {
+            *tail = node;
+            tail = &node->next;
+        } else {
+            freeNode(node);
+        }
+    }
+    g_deferredHead = kept;
+    g_deferredTail = nullptr;
+    for (DeferredMessage* node = kept; node; node = node->next)
+        g_deferredTail = node;
+    if (g_lastShown && !outlivesWorld(g_lastShown)) {
+        freeNode(g_lastShown);
+        g_lastShown = nullptr;
+    }
+}
+
 void resetMessagesState() {
     clearDeferredMessages();
     g_processingEvents = false;

@@ -103,8 +103,12 @@ void askTrainName(int32_t revenue, uint32_t trainId, uint32_t stationId);
 // The five name suffixes, taken in turn by the game state's counter.
 constexpr int kTrainNameSuffixTexts[5] = {3910, 3911, 3912, 3913, 3914};
 
-// Drops the messages still waiting to be shown and the one kept as last shown: they name records of
-// the world going away.
+// Drops every message waiting to be shown and the one kept as last shown.
 void clearDeferredMessages();
+// A world's teardown: the list lives with the process, so the text-only messages (types 0 and 4) and
+// the engine announcements (type 5, a row of a fixed table) stay; every other type names records of
+// the world going away (a building, a city's cell, a train, a company, a ballot, a proposal), which
+// the next world would show under the same ids, and goes with it.
+void dropWorldDeferredMessages();
 
 void resetMessagesState();

@@ -76,6 +76,9 @@ bool freeBuildingOn() {
 bool freeBuildingTrackOn() {
     return g_scenario.freeBuildingTrack != 0;
 }
+bool trackLimitOn() {
+    return g_scenario.trackLimit != 0;
+}
 
 int32_t costLevel() {
     return std::clamp(2 + g_scenario.costLevelStep, 0, 4);

@@ -22,7 +22,6 @@ extern bool g_worldTearingDown; // set while destroyWorldTables empties every ta
 
 // Switches the world rules read, kept with the world.
 struct WorldOptionSwitches {
-    bool trackLimit;        // companies lay at most their track allowance
     bool trackLimitReached; // a search found more new track than the company may still lay
     int32_t computerPass;   // raised while the computer opponents' pass runs
     bool gameTypeOverride;  // scenario events for single-player or multiplayer games run in either
@@ -43,6 +42,7 @@ bool noCustomsRuleOn();
 bool demandPriceOn();
 bool freeBuildingOn();
 bool freeBuildingTrackOn();
+bool trackLimitOn(); // companies lay at most their track allowance
 int32_t costLevel(); // 0 to 4: deliveries and track pay x 0.8 to x 1.2
 // Per engine power kind (steam, diesel, electric) the cost level 0 to 3: running cost x 1.15, 1.0,
 // 0.85, 0; upkeep x 1.05, 1.0, 0.95, 0.

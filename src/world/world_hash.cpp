@@ -81,6 +81,8 @@ uint64_t computeWorldHash() {
     std::memset(shared.defaultStop, 0, sizeof shared.defaultStop);
     // A load clears the started-from-map flag: like the default stop, it is the way in, not the world.
     shared.startedFromMap = 0;
+    // The tutorial flag is raised by this machine's screens as the tutorial's opening runs here.
+    shared.tutorial = 0;
     // Each machine's own pacing: the frames' elapsed times, and the date up to which its screens have
     // shown the months' notices, which moves only while no box is open there.
     shared.lastElapsed = 0;

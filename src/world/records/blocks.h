@@ -71,7 +71,14 @@ struct ScenarioBlock {
     char worldNameCopy[31]; // the world name as the scenario was first saved
     char description[301];
     uint8_t preview[28900]; // 117 x 117 5-5-5 colour picture in rows of 117 (or the 170 x 170 campaign map)
-    uint8_t pad29803[4379];
+    // Ours, in the free run after the picture; 0, as older files hold them, reads as before:
+    // one byte per cargo kind (the car entry kinds, the two special cars last), non-zero when the
+    // scenario forbids cars of that kind.
+    uint8_t cargoForbidden[46];
+    // Each territory's two score values (by territory id - 1) that the alternative territory scale
+    // shows.
+    int32_t territoryScores[32][2];
+    uint8_t pad30105[4077];
     uint8_t economyFrozen;         // ours
     uint8_t economyMessagesOff[2]; // ours
     uint32_t startYear;
@@ -130,7 +137,9 @@ struct ScenarioBlock {
     uint8_t demandPrice;          // a demanding station pays by its price level of the cargo
     uint8_t freeBuilding;         // with the next, any company builds anywhere
     uint8_t freeBuildingTrack;    // any company may join any track
-    uint8_t pad35211[3];
+    uint8_t trackLimit;           // companies lay at most their track allowance
+    uint8_t statisticsHidden;     // the station and train screens show no statistics
+    uint8_t pad35213;
 };
 static_assert(sizeof(ScenarioBlock) == 35214);
 static_assert(offsetof(ScenarioBlock, playerTallies) == 336 && offsetof(ScenarioBlock, playerStatus) == 360);
@@ -155,6 +164,8 @@ static_assert(offsetof(ScenarioBlock, trackRule) == 34545 && offsetof(ScenarioBl
 // The region rows from here on are always disabled after a world loads.
 constexpr int kFirstClosedRegionRow = 49;
 static_assert(offsetof(ScenarioBlock, oldRegionRows) == 34197);
+static_assert(offsetof(ScenarioBlock, cargoForbidden) == 29803 &&
+              offsetof(ScenarioBlock, trackLimit) == 35211);
 
 // A reward for catching train robbers: the name the news gives and the first year it may be claimed.
 struct RewardRow {
@@ -285,7 +296,9 @@ struct GameStateBlock {
     uint8_t lastEditorManager;  // ours: the manager picked last in map-editor mode
     int32_t worldVariables[4];  // ours: "GameVariable1" to 4, set and raised by scenario events
     int32_t scenarioResult;     // ours: with one seat, 0 while the scenario runs, then 1 to 4
-    uint8_t scenarioDecided;    // ours: an event decided the scenario (every seat alike)
+    // ours: the scenario-ended byte, set by the event run that decides the scenario, on every seat alike
+    // (with several seats each machine's result is its own, but this byte is hashed).
+    uint8_t scenarioEnded;
     // ours: the scenario's two computer-opponent settings, 0 to 2: how far a computer company expands
     // (its station cap and spending limit) and how it finances itself (buy-backs, dividends).
     uint8_t computerExpansion;
@@ -313,7 +326,9 @@ struct GameStateBlock {
     uint8_t detailedTime;
     // The game was started new from a map, not loaded from a saved game: the tutorial starts only then.
     uint8_t startedFromMap;
-    uint8_t pad14884[2];
+    uint8_t demandFigures; // ours: demand levels show as numbers
+    // ours: the game's tutorial flag, raised as the tutorial's opening runs on this machine (not hashed)
+    uint8_t tutorial;
     // The default stop (a TrainRouteStop) a train's first stop copies under the fixed-load rule; a load
     // fills it from the first route stop of the first train.
     uint8_t defaultStop[14];
@@ -321,11 +336,15 @@ struct GameStateBlock {
     // ours: the scenario's feature byte; bits 3 to 5 are its finance level (proposals to buy a company
     // from level 1)
     uint8_t scenarioFeatures;
-    uint8_t pad14905[19];
+    // ours: above 0, statistic 10 shows divided by 100
+    int32_t statisticScale;
+    uint8_t pad14909[15];
     // ours: 1 = the scenario withholds the manager; 0, as a file that never set them holds, may be hired.
     uint8_t managerWithheld[40];
 };
 static_assert(sizeof(GameStateBlock) == 14964 && offsetof(GameStateBlock, managerWithheld) == 14924);
+static_assert(offsetof(GameStateBlock, demandFigures) == 14884 &&
+              offsetof(GameStateBlock, statisticScale) == 14905);
 static_assert(offsetof(GameStateBlock, date) == 16 && offsetof(GameStateBlock, startDate) == 32);
 static_assert(offsetof(GameStateBlock, speed) == 38 && offsetof(GameStateBlock, v50) == 50);
 static_assert(offsetof(GameStateBlock, priceLevel) == 233 && offsetof(GameStateBlock, cargoAvailable) == 237);

@@ -7,7 +7,10 @@
 #include "detail_windows/company_list.h"
 #include "detail_windows/company_overview_pages.h"
 #include "detail_windows/statement_pages.h"
+#include "detail_windows/station_cargo_box.h"
+#include "detail_windows/stop_cars.h"
 #include "detail_windows/territory_pages.h"
+#include "detail_windows/train_row.h"
 #include "economy/company_books.h"
 #include "economy/economy_records.h"
 #include "economy/players.h"
@@ -32,6 +35,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <set>
 
 namespace {
@@ -461,3 +465,55 @@ TEST_F(CompanyPages, TheHelpLineNamesTheTerritoryAndTheLinkUnderTheMouse) {
 }
 
 } // namespace
+
+// The switches and values the world keeps that no page edits, each set in a saved game: once that game
+// is loaded, the page reading it shows otherwise; a game saved without it (0, as every older file
+// holds) shows as before.
+TEST_F(CompanyPages, SwitchesNoPageEditsComeBackWithTheirSavedGame) {
+    openBook();
+    ASSERT_TRUE(saveGame("PLAIN", false));
+    const uint32_t company = own->id;
+    const uint32_t territory = g_territoryTable->firstId();
+    ASSERT_NE(territory, 0u);
+    const std::string limitLine = getText(3322);
+    const struct {
+        const char* what;
+        std::function<void()> set;
+        std::function<std::string()> shown;
+    } cases[] = {
+        {"statistics hidden", [] { g_scenario.statisticsHidden = 1; },
+         [] { return std::to_string(scenarioHidesStatistics()) + std::to_string(trainStatisticsHidden()); }},
+        {"demand figures", [] { g_gameState.demandFigures = 1; },
+         [] { return std::to_string(demandFiguresShown()); }},
+        {"cargo forbidden", [] { g_scenario.cargoForbidden[0] = 1; },
+         [] { return std::to_string(carKindOffered(0)); }},
+        {"statistic scale", [] { g_gameState.statisticScale = 1; },
+         [] { return std::to_string(statisticScale()); }},
+        {"territory scores",
+         [territory] {
+             g_scenario.territoryScores[territory - 1][0] = 7;
+             g_scenario.territoryScores[territory - 1][1] = 3;
+         },
+         [territory] {
+             return std::to_string(territoryScore(getTerritory(territory), 0)) + "," +
+                    std::to_string(territoryScore(getTerritory(territory), 1));
+         }},
+        {"track limit", [] { g_scenario.trackLimit = 1; },
+         [company, limitLine] {
+             const std::string text = overviewSummaryText(getCompany(company));
+             return std::to_string(text.find(limitLine.substr(0, limitLine.find('%'))) != std::string::npos);
+         }},
+    };
+    const std::string asToday[] = {"00", "0", "1", "0", "0,0", "0"};
+    int i = 0;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(loadGame("PLAIN", 0)) << c.what;
+        EXPECT_EQ(c.shown(), asToday[i++]) << c.what << ": a file without the byte";
+        c.set();
+        ASSERT_TRUE(saveGame("SET", false)) << c.what;
+        ASSERT_TRUE(loadGame("PLAIN", 0)) << c.what;
+        const std::string plain = c.shown();
+        ASSERT_TRUE(loadGame("SET", 0)) << c.what;
+        EXPECT_NE(c.shown(), plain) << c.what << ": the saved byte came back";
+    }
+}

@@ -12,6 +12,7 @@
 #include "game/detail_windows/end_driver.h"
 #include "screens/event_routing.h"
 #include "screens/file_options.h"
+#include "screens/file_windows_ids.h"
 #include "world/records/blocks.h"
 
 #include <algorithm>
@@ -255,6 +256,49 @@ TEST_F(ScenarioEnd, AWonScenarioAloneEntersTheTableAndMayGoOn) {
     g_windows.clear();
     dispatchOnce();
     EXPECT_TRUE(g_windows.empty()) << "one end per decided result";
+}
+
+// Won, played on and saved; another game loaded, then the won one: its end does not come again and the
+// table keeps its one row. Started again from its map, the scenario, once decided, ends once more.
+TEST_F(ScenarioEnd, ADecidedGameEndsOnceAcrossSavesAndLoads) {
+    start();
+    ASSERT_TRUE(g_gameFileHooks.saveGame("BEFORE", false));
+    const std::string chairman = me->name; // the records are replaced by each load
+    const auto rows = [chairman] {
+        HighScoreTable t;
+        loadHighScores(t);
+        int32_t n = 0;
+        for (uint32_t i = 0; i < t.count[0]; ++i)
+            n += std::string(t.entries[0][i].name) == chairman;
+        return n;
+    };
+    const auto endsShown = [] {
+        g_windows.clear();
+        g_boxTexts.clear();
+        for (int i = 0; i < 3; ++i)
+            dispatchOnce();
+        return g_windows;
+    };
+    decideScenarioResult(3, "You won.");
+    EXPECT_EQ(endsShown(), (std::vector<std::string>{kWinLoseLayout, kHighScoreLayout}));
+    EXPECT_EQ(rows(), 1);
+    ASSERT_TRUE(g_gameFileHooks.saveGame("WON", false));
+    for (const char* name : {"BEFORE", "WON"}) {
+        ASSERT_TRUE(g_gameFileHooks.loadGame(name, 0)) << name;
+        EXPECT_TRUE(endsShown().empty()) << name;
+        EXPECT_TRUE(g_boxTexts.empty()) << name << ": no keep-playing question, no name prompt";
+    }
+    EXPECT_EQ(scenarioResult(), 3) << "the won game is back";
+    EXPECT_EQ(g_gameState.scenarioEnded, 1) << "the file keeps the scenario-ended byte";
+    EXPECT_EQ(rows(), 1);
+
+    runFileOption(kFileOptionsRestart);
+    ASSERT_EQ(scenarioResult(), 0);
+    ASSERT_EQ(g_gameState.scenarioEnded, 0);
+    decideScenarioResult(2, "Won again.");
+    EXPECT_EQ(endsShown(), (std::vector<std::string>{kWinLoseLayout, kHighScoreLayout}));
+    EXPECT_TRUE(endsShown().empty()) << "one end per decided scenario";
+    EXPECT_EQ(rows(), 2);
 }
 
 TEST_F(ScenarioEnd, WithTwoSeatsTheGameGoesOnWithoutAHighScore) {

@@ -444,9 +444,12 @@ TEST_F(EventTest, LocalSeatsDoNotSplitTheWorld) {
     };
     const uint64_t one = run(first);
     EXPECT_EQ(scenarioResult(), 1);
+    EXPECT_TRUE(scenarioEndDue()) << "each machine ends its own result once";
     const uint64_t two = run(second);
     EXPECT_EQ(scenarioResult(), 4);
-    EXPECT_EQ(one, two);
+    EXPECT_TRUE(scenarioEndDue());
+    EXPECT_EQ(one, two) << "the scenario-ended byte is set on both machines alike";
+    EXPECT_EQ(g_gameState.scenarioEnded, 1);
     EXPECT_TRUE(scenarioDecided());
     EXPECT_EQ(g_gameState.effects.p[12], 0); // the decided run stopped on both machines alike
 }

@@ -301,7 +301,7 @@ TEST_F(TrackLayingTest, EarthworksAreChargedInsideTheMapButNotOnItsOutermostRing
 }
 
 TEST_F(TrackLayingTest, OverTheAllowanceAPreviewSaysSoWithoutRaisingTheWorldsFlag) {
-    g_worldOptions.trackLimit = true;
+    g_scenario.trackLimit = 1;
     getCompany(company)->trackAllowance = 3;
     EXPECT_FALSE(requestBuildTrack(company, 5, 5, 15, 5, -1, -1, true, true, false, 1, false));
     EXPECT_TRUE(trackPreview().overAllowance);

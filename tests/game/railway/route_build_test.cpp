@@ -249,7 +249,7 @@ TEST_F(RouteBuildTest, CompaniesUseCellsNearTheirOwnTrack) {
 
 TEST_F(RouteBuildTest, TheTrackAllowanceLimitsNewTrack) {
     const uint32_t company = humanCompany();
-    g_worldOptions.trackLimit = true;
+    g_scenario.trackLimit = 1;
     getCompany(company)->trackAllowance = 5;
     int32_t newTrack = -1;
     EXPECT_FALSE(build(2, 5, 12, 5, company, &newTrack));

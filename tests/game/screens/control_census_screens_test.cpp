@@ -271,8 +271,8 @@ TEST_F(ScreensCensus, TheFileAndOptionsWindowsAnswerClicks) {
         {"file window: close", kFileButton, inWindow({clickOn(kFileOptionsClose)}),
          [] { return clean() && g_modalDepth == 0 && g_screenMode == kMainMapScreen; }},
         {"file window: tutorial", kFileButton,
-         inWindow({clickOn(kFileOptionsTutorial)}, [] { g_mainScreen.tutorialRunning = false; }),
-         [] { return clean() && g_mainScreen.tutorialRunning; }},
+         inWindow({clickOn(kFileOptionsTutorial)}, [] { g_gameState.tutorial = 0; }),
+         [] { return clean() && g_gameState.tutorial == 1; }},
         // The options window's first page.
         {"options: 16-bit colour", kOptionsButton, option(0, kOptColour16, keep(palettized)),
          closedAnd([] { return !g_isPalettized || saidText(390); })},
@@ -577,10 +577,11 @@ TEST_F(ScreensCensus, AWonScenarioEndsByClicksOnItsDialogAndTheTable) {
                    [](unsigned char c) { return char(std::toupper(c)); });
     pressKey(plat::VK_TAB);
     typeLine(phrase);
-    for (int i = 0; i < 20 && !(g_scenarioEnd.handled && g_steps.empty()); ++i)
+    const auto ended = [] { return g_gameState.scenarioEnded && !scenarioEndDue(); };
+    for (int i = 0; i < 20 && !(ended() && g_steps.empty()); ++i)
         pass(1);
     pass();
-    EXPECT_TRUE(g_scenarioEnd.handled) << "the phrase decided nothing";
+    EXPECT_TRUE(ended()) << "the phrase decided nothing";
     EXPECT_EQ(scenarioResult(), 3);
     EXPECT_TRUE(clean()) << "step " << g_missed << " found nothing to click";
     EXPECT_TRUE(saidText(2207)) << "no question whether to keep playing";

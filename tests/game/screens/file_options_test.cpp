@@ -292,16 +292,16 @@ TEST_F(FileOptionsTest, RestartingSetsThePanelsAsForAWorldJustBegun) {
 }
 
 // The window's tutorial button runs the tutorial's opening as the tutorial's own start does, with the
-// tutorial marked running.
+// game's tutorial flag raised.
 TEST_F(FileOptionsTest, TheTutorialButtonMarksTheTutorialRunning) {
     startKitMapFromSetUpScreen();
-    ASSERT_FALSE(g_mainScreen.tutorialRunning);
+    ASSERT_EQ(g_gameState.tutorial, 0);
     script({[] { release(kFileOptionsTutorial); }});
     UiEvent e{};
     e.type = EV_CONTROL_RELEASED;
     e.p1 = kFileButton;
     dispatchScreenEvent(&e);
-    EXPECT_TRUE(g_mainScreen.tutorialRunning);
+    EXPECT_EQ(g_gameState.tutorial, 1);
 }
 
 // A save that cannot be written (its folder is a file here) tells the player so, naming the file and why,

@@ -629,3 +629,21 @@ TEST_F(TrainWindows, NegativeFiguresAreMarkedInTheWarningColour) {
 }
 
 } // namespace
+
+// The company button (774) with no company in play shown opens the book of the first company of the
+// roster, which is not the table's first once a company has left the roster and come back.
+TEST_F(TrainWindows, TheCompanyButtonFallsBackToTheFirstRosterCompany) {
+    const std::vector<int32_t> trains = ownTrains();
+    ASSERT_FALSE(trains.empty());
+    ASSERT_GE(getCompanyCount(), 2);
+    const uint32_t tableFirst = g_companyTable->firstId();
+    removeRosterCompany(tableFirst);
+    addRosterCompany(tableFirst);
+    const uint32_t rosterFirst = getRosterCompany(0)->id;
+    ASSERT_NE(rosterFirst, tableFirst);
+    showDetail(trains.front());
+    g_shownCompanyId = 0;
+    send(EV_CONTROL_RELEASED, kToCompanyDetail);
+    EXPECT_EQ(g_screenMode, kCompanyDetailScreen);
+    EXPECT_EQ(g_shownCompanyId, int32_t(rosterFirst));
+}

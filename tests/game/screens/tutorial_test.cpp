@@ -20,6 +20,7 @@
 #include "screens/side_list.h"
 #include "ui/list_box.h"
 #include "ui/map_section.h"
+#include "world/messages.h"
 
 #include <algorithm>
 #include <functional>
@@ -77,10 +78,17 @@ class Tutorial : public MainScreenTest {
         ASSERT_EQ(getPlayerCount(), 2);
         ASSERT_EQ(g_gameState.date.year, 1870);
     }
-    static bool boxShown(int32_t text) {
-        return std::any_of(g_boxTexts.begin(), g_boxTexts.end(), [&](const std::string& t) {
-            return t.find(getText(uint32_t(text))) != std::string::npos;
-        });
+    static int64_t boxesShown(const char* text) {
+        return std::count_if(g_boxTexts.begin(), g_boxTexts.end(),
+                             [&](const std::string& t) { return t.find(text) != std::string::npos; });
+    }
+    static bool boxShown(int32_t text) { return boxesShown(getText(uint32_t(text))) > 0; }
+    // Idles until every waiting game message has been shown.
+    static void shownAll() {
+        pass();
+        for (int i = 0; i < 20 && firstDeferredMessage(); ++i)
+            pass();
+        ASSERT_EQ(firstDeferredMessage(), nullptr);
     }
 };
 
@@ -90,17 +98,19 @@ TEST_F(Tutorial, TheOpeningRunsOncePerInstallation) {
     startWithTutorialMap();
     ASSERT_EQ(g_options->tutorialStarted, 0);
     startTutorialGame();
-    pass();
+    shownAll();
     EXPECT_EQ(g_options->tutorialStarted, 1);
-    EXPECT_TRUE(g_mainScreen.tutorialRunning);
+    EXPECT_EQ(g_gameState.tutorial, 1) << "the game's tutorial flag";
+    // Every new game from a map runs its events of trigger kind 6 once; the tutorial's opening again.
+    EXPECT_EQ(boxesShown(tutorial_world::kOpeningText), 2) << "the opening's events of trigger kind 6 ran";
 
     shutdownGame();
-    g_mainScreen.tutorialRunning = false;
     startAtSetUpScreen();
     EXPECT_EQ(g_options->tutorialStarted, 1) << "the options file keeps the flag";
     startTutorialGame();
-    pass();
-    EXPECT_FALSE(g_mainScreen.tutorialRunning) << "the opening ran a second time";
+    shownAll();
+    EXPECT_EQ(g_gameState.tutorial, 0) << "the opening ran a second time";
+    EXPECT_EQ(boxesShown(tutorial_world::kOpeningText), 1);
 }
 
 // Each step of the tutorial game, in order, and the hint it brings up: the clock's (the first idle,
@@ -109,7 +119,7 @@ TEST_F(Tutorial, TheOpeningRunsOncePerInstallation) {
 TEST_F(Tutorial, HintsComeUpByTheClockAndThePlayersDoing) {
     startWithTutorialMap();
     startTutorialGame();
-    ASSERT_TRUE(g_mainScreen.tutorialRunning);
+    ASSERT_EQ(g_gameState.tutorial, 1);
     struct Step {
         const char* what;
         std::function<void()> doing;

@@ -7,6 +7,7 @@
 #include "datakit/worlds.h"
 #include "economy/economy_calls.h"
 #include "economy/economy_records.h"
+#include "economy/event_effects.h"
 #include "engine/random.h"
 #include "platform/files.h"
 #include "railway/building.h"
@@ -16,6 +17,7 @@
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "sim/new_world.h"
+#include "world/event_records.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/tables/fixed_tables.h"
@@ -35,6 +37,8 @@ namespace tutorial_world {
 constexpr const char* kMapName = "TUTOR";
 constexpr int32_t kSide = 300;
 constexpr uint32_t kLandmarks[2] = {138, 139};
+// The opening's message: an event of the tutorial's trigger kind (6), shown when the opening runs.
+constexpr const char* kOpeningText = "Welcome aboard: the tutorial begins.";
 constexpr int32_t kLandmarkCells[2][2] = {{228, 204}, {229, 209}};
 
 inline int32_t buildingRow(const char* code) {
@@ -89,6 +93,17 @@ inline bool buildWorld(std::vector<uint8_t>* file, std::string* error) {
     }
     for (int i = 0; i < 2; ++i)
         if (!buildOn(house, kLandmarkCells[i][0], kLandmarkCells[i][1], kLandmarks[i], error)) return false;
+    EventRecord opening;
+    EventTexts texts;
+    EventRecord::init(&opening, &texts);
+    opening.trigger = 6;
+    const uint32_t event = g_eventTable->add(&opening);
+    std::string compileError;
+    if (!event || !EventRecord::compile(getEvent(event), &eventTexts(event), "1", compileError)) {
+        *error = "no opening event: " + compileError;
+        return false;
+    }
+    eventTexts(event).messages[0] = kOpeningText;
     kit::setKitView(kSide);
     if (kit::takeMapFile(kMapName, file)) return true;
     *error = "not saved";

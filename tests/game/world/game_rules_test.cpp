@@ -4,13 +4,24 @@
 #include "economy/station_improvements.h"
 #include "engine/options.h"
 #include "game/world_fixture.h"
+#include "railway/building.h"
+#include "railway/building_types.h"
 #include "railway/railway_records.h"
 #include "railway/track_laying.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "ui/screen_update.h"
+#include "world/message_windows.h"
+#include "world/messages.h"
 #include "world/net_session.h"
 #include "world/tables/fixed_tables.h"
+#include "world/view_marks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 TEST_F(WorldTest, EffectFactorMultipliesTheFourSets) {
     uint32_t player = addPlayer();
@@ -155,6 +166,76 @@ TEST_F(WorldTest, EconomyStaysInItsBounds) {
     EXPECT_EQ(getRandomSeed(), seed) << "the same month draws nothing";
 }
 
+// An economy change away from the newspaper (several seats, or alone with the options' switch on) goes
+// to this machine's status line and, unless a message box is up, into the message list as a text
+// message with the values 8, 0, 0, 0; alone without the switch it is a news item.
+TEST_F(WorldTest, AnEconomyChangeIsAnnouncedOnTheStatusLineOrInTheNews) {
+    std::string lng;
+    for (int n = 1189; n <= 1211; ++n)
+        lng += std::to_string(n) + " \"T" + std::to_string(n) + "\"\n";
+    useTexts(lng);
+    OptionsRecord options{};
+    g_options = &options;
+    static std::vector<std::string> log;
+    g_serviceCallLog = &log;
+    g_messageWindowHooks.showStatusText = [](const char* text, bool, uint32_t) {
+        log.push_back(std::string("showStatusText ") + text);
+    };
+    const struct {
+        const char* what;
+        int32_t seats;
+        uint8_t statusSwitch;
+        bool boxUp;
+        bool news, status, entry;
+    } cases[] = {
+        {"alone", 1, 0, false, true, false, false},
+        {"alone, status switch on", 1, 1, false, false, true, true},
+        {"two seats", 2, 0, false, false, true, true},
+        {"two seats, a box up", 2, 0, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        clearMessageHistory();
+        g_netPlayerCount = c.seats;
+        options.economyNewsAlone = c.statusSwitch;
+        g_messageWindowHooks.messageBoxShown = c.boxUp ? +[] { return true; } : nullptr;
+        setRandomSeed(3);
+        g_gameState.economyYear = 1850;
+        g_gameState.economyMonth = 1;
+        g_gameState.date.year = 1850;
+        int32_t before = g_gameState.interestLevel, month = 1;
+        while (g_gameState.interestLevel == before && month < 600) {
+            before = g_gameState.interestLevel;
+            g_gameState.date.year = uint16_t(1850 + month / 12);
+            g_gameState.date.month = uint8_t(month % 12 + 1);
+            ++month;
+            updateEconomyClimate();
+        }
+        ASSERT_NE(+g_gameState.interestLevel, before) << c.what;
+        const int32_t level = g_gameState.interestLevel;
+        const int32_t row = level + (level > before ? 5 : 0);
+        const int32_t title = row < 5 ? 1189 + 2 * row : 1202 + 2 * (row - 5);
+        const std::string text = "T" + std::to_string(title) + "\n\nT" + std::to_string(title + 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "addNewsItem T" + std::to_string(title)), c.news ? 1 : 0)
+            << c.what;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "showStatusText " + text), c.status ? 1 : 0) << c.what;
+        ASSERT_EQ(g_messageList.count, c.entry ? 1 : 0) << c.what;
+        if (!c.entry) continue;
+        const MessageListEntry& e = g_messageList.entries[0];
+        ASSERT_EQ(e.kind, 1u);
+        ASSERT_EQ(e.data.size(), size_t(kTextMessageSize));
+        TextMessage m;
+        std::memcpy(&m, e.data.data(), sizeof m);
+        EXPECT_EQ(std::string(m.text), text);
+        EXPECT_EQ(std::vector<uint32_t>(m.values, m.values + 4), (std::vector<uint32_t>{8, 0, 0, 0}));
+    }
+    g_messageWindowHooks.messageBoxShown = nullptr;
+    g_messageWindowHooks.showStatusText = nullptr;
+    g_netPlayerCount = 0;
+    g_serviceCallLog = nullptr;
+    g_options = nullptr;
+}
+
 TEST_F(WorldTest, StationGroupsWithoutTrackRoutes) {
     uint32_t company = addCompany();
     uint32_t first = addStation(company, 1, 1);
@@ -204,27 +285,113 @@ TEST_F(WorldTest, SettingTheDateRestartsThePacingTheClockTimesAndAHostChange) {
     EXPECT_FALSE(g_commands.afterHostChange);
 }
 
+namespace {
+
+// A station of the company on a map of 32 x 32, its building placed as a player places it.
+uint32_t placeStation(uint32_t company) {
+    createNewWorld(32, 32);
+    const uint32_t building = createBuilding(14, 14, stationTypeRow(0, 0), 0, int32_t(company), 0, -1);
+    return building ? getBuilding(building)->station : 0;
+}
+
+// The cells whose object list holds the building, each also found by buildingAtCell.
+std::vector<std::pair<int32_t, int32_t>> coveredCells(uint32_t building) {
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (int32_t y = 0; y < g_mapHeight; ++y)
+        for (int32_t x = 0; x < g_mapWidth; ++x)
+            if (hasCellObject(cellAt(x, y), kCellObjectBuilding, building)) {
+                const Building* at = buildingAtCell(x, y);
+                EXPECT_TRUE(at && at->id == building) << x << "," << y;
+                cells.emplace_back(x, y);
+            }
+    return cells;
+}
+
+} // namespace
+
 TEST_F(WorldTest, StationImprovementsAreBoughtAtTheEffectPrice) {
-    uint32_t company = addCompany();
-    uint32_t station = addStation(company, 2, 2);
-    Building b{};
-    b.box[0] = b.box[1] = 2;
-    b.box[2] = b.box[3] = 3;
-    uint32_t building = add(g_buildingTable, b);
-    getStation(station)->building = building;
-    insertCellObject(cellAt(3, 3), kCellObjectBuilding, building);
+    const uint32_t company = addCompany();
+    const uint32_t station = placeStation(company);
+    ASSERT_NE(station, 0u);
+    const uint32_t building = getStation(station)->building;
+    const uint32_t valueBefore = getBuilding(building)->value, had = getStation(station)->improvements;
     g_gameState.effects.p[8] = 50;
     applyStationImprovements(station, (1u << 2) | (1u << 7));
     EXPECT_EQ(+getStation(station)->size, 2);
-    EXPECT_EQ(+getBuilding(building)->typeRow, 16);
-    EXPECT_FALSE(hasCellObject(cellAt(3, 3), kCellObjectBuilding, building));
-    EXPECT_EQ(+getBuilding(building)->value, uint32_t((200000 + 16000) * 1.5 - 50000));
-    EXPECT_EQ(+getStation(station)->improvements, (1u << 2) | (1u << 7));
+    EXPECT_EQ(+getBuilding(building)->typeRow, stationTypeRow(2, 0));
+    EXPECT_EQ(getBuilding(building)->value - valueBefore, uint32_t((200000 + 16000) * 1.5 - 50000));
+    EXPECT_EQ(+getStation(station)->improvements, had | (1u << 2) | (1u << 7));
     applyStationImprovements(999, 1);
-    // A building row from a file beyond the station rows keeps its row rather than running past the table.
+    // A building row from a file beyond the station rows keeps its row rather than running past the table,
+    // and nothing is bought.
     getBuilding(building)->typeRow = 120;
     applyStationImprovements(station, 1u << 1);
     EXPECT_EQ(+getBuilding(building)->typeRow, 120);
+    EXPECT_EQ(+getStation(station)->improvements, had | (1u << 2) | (1u << 7));
+}
+
+// Small to medium to large: the building grows in place onto 1, then 2, then 4 cells, each found by the
+// map, none of the old left, every view corner on one of them, and the view marked 4 cells round it.
+TEST_F(WorldTest, AGrownStationStandsOnItsLargerFootprint) {
+    const uint32_t company = addCompany();
+    const uint32_t station = placeStation(company);
+    ASSERT_NE(station, 0u);
+    const uint32_t building = getStation(station)->building;
+    EXPECT_EQ(coveredCells(building).size(), 1u);
+    watchViewMarks(true);
+    const struct {
+        uint32_t bit;
+        size_t cells;
+    } steps[] = {{1u << 1, 2}, {1u << 2, 4}};
+    for (const auto& step : steps) {
+        drainViewMarks();
+        applyStationImprovements(station, step.bit);
+        const Building* b = getBuilding(building);
+        const auto cells = coveredCells(building);
+        EXPECT_EQ(cells.size(), step.cells) << "size bit " << step.bit;
+        for (const auto& [x, y] : cells)
+            EXPECT_TRUE(x >= b->box[0] && x <= b->box[2] && y >= b->box[1] && y <= b->box[3]);
+        for (int r = 0; r < 4; ++r)
+            EXPECT_TRUE(
+                hasCellObject(cellAt(b->viewCornerX[r], b->viewCornerY[r]), kCellObjectBuilding, building))
+                << "rotation " << r;
+        const CellBox marked = drainViewMarks().cells;
+        EXPECT_TRUE(marked.x0 <= b->box[0] - 4 && marked.y0 <= b->box[1] - 4 && marked.x1 >= b->box[2] + 4 &&
+                    marked.y1 >= b->box[3] + 4)
+            << marked.x0 << "," << marked.y0 << " " << marked.x1 << "," << marked.y1;
+    }
+    watchViewMarks(false);
+}
+
+// A cell the larger building needs holding another building: every machine refuses the whole purchase
+// as the command runs, as the station screen refuses it (text 346).
+TEST_F(WorldTest, AGrownStationWithoutRoomIsRefusedWhole) {
+    const uint32_t company = addCompany();
+    const uint32_t station = placeStation(company);
+    ASSERT_NE(station, 0u);
+    const uint32_t building = getStation(station)->building;
+    const uint32_t other = createBuilding(4, 4, stationTypeRow(0, 0), 0, int32_t(company), 0, -1);
+    ASSERT_NE(other, 0u);
+    const int32_t row = stationTypeRow(1, 0);
+    const Building* b = getBuilding(building);
+    std::pair<int32_t, int32_t> needed{-1, -1};
+    for (int32_t j = 0; j < 10; ++j)
+        for (int32_t i = 0; i < 10; ++i)
+            if ((kBuildingTypes[size_t(row)].mask(i, j) & kFootCovered) &&
+                !hasCellObject(cellAt(b->anchorX - i, b->anchorY - j), kCellObjectBuilding, building))
+                needed = {b->anchorX - i, b->anchorY - j};
+    ASSERT_GE(needed.first, 0) << "the medium building covers no cell the small one does not";
+    EXPECT_TRUE(stationUpgradeFits(getStation(station), 1u << 1, company));
+    insertCellObject(cellAt(needed.first, needed.second), kCellObjectBuilding, other);
+    EXPECT_FALSE(stationUpgradeFits(getStation(station), 1u << 1, company));
+    const double cash = Company::balanceItem(getCompany(company), kCashItem);
+    const uint32_t had = getStation(station)->improvements;
+    applyStationImprovements(station, (1u << 1) | (1u << 7));
+    EXPECT_EQ(+getStation(station)->size, 0);
+    EXPECT_EQ(+getBuilding(building)->typeRow, stationTypeRow(0, 0));
+    EXPECT_EQ(+getStation(station)->improvements, had);
+    EXPECT_EQ(Company::balanceItem(getCompany(company), kCashItem), cash);
+    EXPECT_EQ(coveredCells(building).size(), 1u);
 }
 
 TEST_F(WorldTest, PlacementSettingsAreSavedAndRestored) {

@@ -179,16 +179,29 @@ TEST_F(PendingEventsTest, EachNodeTypeIsShownAndKeptOrFreed) {
     EXPECT_STREQ(lastShownDeferredMessage()->text, "second");
 }
 
-// The waiting messages name records of their world (a building, a train): none outlives it, or the
-// next world would show its own record under that id.
-TEST_F(PendingEventsTest, AWorldsMessagesGoWithIt) {
+// The deferred list lives with the process, but a message naming a record of its world (a building, a
+// train, a company) goes with that world: the next world would show its own record under that id. Text
+// messages and engine announcements stay and are shown in the next world.
+TEST_F(PendingEventsTest, AWorldsMessagesNamingItsRecordsGoWithIt) {
     queueDeferredMessage("kept", 0, 0, 0, 0, 0);
     processPendingEvents();
     ASSERT_NE(lastShownDeferredMessage(), nullptr);
-    queueDeferredMessage("first of its kind", 1, 7, ~0u, ~0u, ~0u);
+    queueDeferredMessage("first of its kind", 1, 1, ~0u, ~0u, ~0u);
+    queueDeferredMessage("", 6, 1, 1, 0, 0);
+    queueDeferredMessage("still news", 4, 0, 0, 0, 0);
     destroyWorldTables();
+    ASSERT_NE(lastShownDeferredMessage(), nullptr) << "a text message names no record";
+    createNewWorld(16, 12);
+    Building b{};
+    b.id = 1;
+    ASSERT_EQ(g_buildingTable->add(&b), 1u) << "the next world's building takes the id";
+    g_currentCompanyId = 1;
+    log.clear();
+    processPendingEvents();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "showBuildingInfo first of its kind"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "showMessageBox still news"), 1);
     EXPECT_EQ(firstDeferredMessage(), nullptr);
-    EXPECT_EQ(lastShownDeferredMessage(), nullptr);
+    g_currentCompanyId = 0;
 }
 
 TEST_F(PendingEventsTest, NothingRunsWhileTheInterfaceIsBusy) {
