@@ -69,5 +69,7 @@ void overviewHover(RadarSectionControl* radar, int32_t mouseX, int32_t mouseY);
 OverviewHit overviewHovered();
 OverviewBox overviewLabelBox();
 
+// The station symbols go back to the cache (loaded again when next drawn).
+void releaseOverviewSymbols();
 // Drops the hover state and the symbol images.
 void resetOverviewMap();
