@@ -1,17 +1,15 @@
 // Command batches from peers: entry lengths, types, sizes and serials, then the decoded commands run
 // on a small world; the same bytes also reach the host as a client's command (message 7).
-#include "economy/economy_records.h"
-#include "sim/commands.h"
-#include "world/records/economy.h"
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "engine/log.h"
 #include "railway/railway_records.h"
 #include "railway/train.h"
 #include "sim/commands.h"
+#include "sim/new_world.h"
 #include "world/net_session.h"
 #include "world/records/economy.h"
 #include "world/world.h"
-#include "world/world_create.h"
 #include "world/world_tables.h"
 
 #include <cstring>

@@ -1,18 +1,16 @@
 // Scenario conditions: compile, then evaluate over a small world of two companies, two players and two
 // territories. A condition that compiles evaluates the same twice from the same seed, and its record
 // survives the world-file form. Run with -dict=fuzz/event_condition.dict.
-#include "economy/economy_records.h"
-#include "world/world.h"
-#include "world/world_create.h"
-#include "world/world_tables.h"
 #include "economy/condition_language.h"
+#include "economy/economy_records.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/stream.h"
 #include "railway/railway_records.h"
+#include "sim/new_world.h"
+#include "sim/world_reset.h"
 #include "world/event_records.h"
 #include "world/world.h"
-#include "world/world_create.h"
 #include "world/world_tables.h"
 
 #include <cstring>

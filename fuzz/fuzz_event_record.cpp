@@ -1,11 +1,12 @@
 // Event records from outside bytes, in both layouts: the first byte picks 9024 or 9032. A record that
 // reads evaluates safely and writes back to what the current layout reads again.
-#include "economy/economy_records.h"
-#include "world/world_create.h"
 #include "economy/condition_language.h"
-#include "world/event_records.h"
+#include "economy/economy_records.h"
 #include "engine/log.h"
 #include "engine/stream.h"
+#include "sim/new_world.h"
+#include "sim/world_reset.h"
+#include "world/event_records.h"
 
 #include <cstring>
 #include <string>

@@ -3,11 +3,6 @@
 // other machine, a machine outside the roster, or a second one outside it; bit 3: the checksum is
 // made right, so that the fuzzer reaches reassembly and the bodies), u8 clock step in 100 ms,
 // u16 length, the datagram.
-#include "sim/commands.h"
-#include "world/records/economy.h"
-#include "world/world.h"
-#include "world/world_create.h"
-#include "world/world_tables.h"
 #include "engine/fatal.h"
 #include "engine/log.h"
 #include "engine/options.h"
@@ -17,6 +12,11 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "sim/commands.h"
+#include "sim/new_world.h"
+#include "world/records/economy.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <cstring>
 #include <filesystem>

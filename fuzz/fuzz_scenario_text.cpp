@@ -1,9 +1,10 @@
 // Translation files from outside bytes, applied to a small world with one record of each kind: nothing
 // is written past a field, and what was stored exports and imports back to the same file.
 #include "editor/scenario_text.h"
-#include "world/world_create.h"
-#include "world/world_tables.h"
 #include "engine/log.h"
+#include "sim/new_world.h"
+#include "sim/world_reset.h"
+#include "world/world_tables.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,11 @@
 // Whole world files: blocks, map, table images, per-train arrays and the event count.
-#include "world/world.h"
-#include "world/world_create.h"
-#include "world/world_file.h"
 #include "engine/log.h"
 #include "engine/stream.h"
+#include "sim/new_world.h"
+#include "sim/world_file_load.h"
+#include "sim/world_reset.h"
+#include "world/world.h"
+#include "world/world_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_logLevel = 0;

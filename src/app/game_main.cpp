@@ -170,7 +170,8 @@ void installGameHooks() {
     g_screenHooks.commandKeyHandler = handleCommandKey;
     g_screenHooks.runGameFrame = runGameFrame;
     g_screenHooks.pumpGameFrame = pumpGameFrame;
-    // Until the multiplayer layer lands, its stand-in answers whether a session is open.
+    // The engine asks the session calls whether a session is open: the network layer answers while it
+    // runs one, the plain values of a lone game otherwise.
     g_netHooks.sessionOpen = isNetSessionOpen;
     installMapViewHooks();
     // The world's calls that the screens answer; the simulation filled its own at compile time.

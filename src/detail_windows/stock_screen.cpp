@@ -415,7 +415,7 @@ std::string stockChairmanText(const Player* p) {
 }
 
 StockHeadings stockOverviewHeadings() {
-    return {std::string("[U2]") + getText(41),
+    return {"[U2]" + popup_text::label(getText(41)),
             std::string("{[HJR][MR279][U2]") + getText(43) + "}{[HJR][MR202][U2]" + getText(44) +
                 "}{[HJR][MR100][U2]" + getText(45) + "}",
             std::string("[U2]") + getText(46)};

@@ -342,7 +342,7 @@ void closeTrainDetailLists() {
     removeTrainRow(kDetailTrainRow, 0);
 }
 
-void refreshTrainDetailScreen(int32_t update) {
+void refreshTrainDetailWindow(int32_t update) {
     if (g_screenMode != kTrainDetailScreen) return;
     // The train shown is gone: the company's next one takes its place.
     if (!currentTrain()) {

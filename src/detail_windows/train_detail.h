@@ -22,7 +22,7 @@ uint32_t trainDetailWindowHandler(UiEvent* event);
 void setTrainDetailTrain(int32_t trainId, int32_t force);
 void flushTrainDetailEdits();
 void closeTrainDetailLists();
-void refreshTrainDetailScreen(int32_t update);
+void refreshTrainDetailWindow(int32_t update);
 void refreshTrainGauges();
 // The run-setting percent for a cursor point on slider 746 of an engine of this kind, 0 to 100.
 int32_t runSettingAt(int32_t kind, int32_t x, int32_t y);

@@ -161,7 +161,7 @@ uint32_t trainListWindowHandler(UiEvent* event) {
     return 1;
 }
 
-void refreshTrainListScreen(int32_t update, int32_t rebuild) {
+void refreshTrainListWindow(int32_t update, int32_t rebuild) {
     if (g_screenMode != kTrainListScreen || !rowList()) return;
     invalidateWholeScreen();
     if (rebuild) {

@@ -7,4 +7,4 @@
 void openTrainListWindow();
 uint32_t trainListWindowHandler(UiEvent* event);
 // Redraws the screen; rebuild refills the rows; update updates the screen. Only while it is shown.
-void refreshTrainListScreen(int32_t update, int32_t rebuild);
+void refreshTrainListWindow(int32_t update, int32_t rebuild);

@@ -40,14 +40,14 @@ void refreshMarkedTrains(const std::vector<RecordMark>& marks) {
             list = list || (train && isLocalPlayersTrain(train));
         }
     }
-    if (detail) refreshTrainDetailScreen(0);
+    if (detail) refreshTrainDetailWindow(0);
     // The run setting applied: the row and the gauges show the new value (the slider's own redraw came
     // before the command ran).
     if (detailRow) {
         routeEventArgs(CMD_REFRESH, kDetailTrainRow, 0, 0);
         refreshTrainGauges();
     }
-    if (list) refreshTrainListScreen(0, 1);
+    if (list) refreshTrainListWindow(0, 1);
 }
 
 void installTrainWindowHooks() {
@@ -62,7 +62,7 @@ void installTrainWindowHooks() {
         if (lastStopGone) updateTrainConsistView(0, 0);
         refreshTrainDetailStops(0, 1);
         updateTrainConsistView(g_stopEdit.editMode ? 1 : 0, 1);
-        refreshTrainDetailScreen(1);
+        refreshTrainDetailWindow(1);
     };
     g_worldScreenHooks.showsTrainInDetail = [](uint32_t trainId) {
         return g_screenMode == kTrainDetailScreen && uint32_t(g_selectedTrainId) == trainId;

@@ -21,7 +21,7 @@ enum YearEndControl : uint16_t {
     kYearEndPage = 34702,           // drawing area: the page
     kYearEndClose = 34706,
     kYearEndCorner = 34710,     // image = (chapter mod 2) + 6
-    kYearEndCover = 34711,      // shown on the cover only
+    kYearEndCover = 34711,      // shown on every chapter but the cover
     kYearEndTabLabels = 34730,  // + tab 0..3
     kYearEndTabButtons = 34740, // + tab 0..3: chapters 1..4
     // Made by the page drawer and removed on every page change.

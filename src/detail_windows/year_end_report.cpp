@@ -190,6 +190,16 @@ struct RankRow {
     bool own;
 };
 
+} // namespace
+
+// Index 0 of the ten years is the report year, so the last point, the newest, is labelled with it.
+YearEndChartYears yearEndChartYears(const YearEndReport& report) {
+    const int32_t count = int32_t(std::min<uint32_t>(+report.yearsShown, 10));
+    return {int32_t(report.year) - count + 1, count};
+}
+
+namespace {
+
 void drawRanking(Bitmap* page, int32_t w, int32_t sharedSet, const std::vector<RankRow>& rows) {
     const YearEndReport& r = report();
     const int32_t top = 64;
@@ -204,7 +214,8 @@ void drawRanking(Bitmap* page, int32_t w, int32_t sharedSet, const std::vector<R
         if (r.yearsShown > 1) fillRect(page, w - 22, y + 12, 6, 6, rowColour(int32_t(k)), false, 0, 0, 0, 0);
     }
     if (r.yearsShown <= 1 || rows.empty()) return;
-    const int32_t n = int32_t(std::min<uint32_t>(+r.yearsShown, 10));
+    const YearEndChartYears years = yearEndChartYears(r);
+    const int32_t n = years.count;
     std::vector<std::vector<float>> values;
     std::vector<ChartSeries> series;
     values.reserve(rows.size());
@@ -220,7 +231,7 @@ void drawRanking(Bitmap* page, int32_t w, int32_t sharedSet, const std::vector<R
         series.push_back(cs);
     }
     drawLineChart(page, 8, 335, w - 40, 128, int32_t(series.size()), series.data(), g_yearEndBook.font,
-                  "00000", "00000", int32_t(r.year) - n, 1, n, 0.0f, kChartMoney, -1);
+                  "00000", "00000", years.first, 1, n, 0.0f, kChartMoney, -1);
 }
 
 void drawCompanyRankings(Bitmap* page, int32_t w) {

@@ -27,6 +27,12 @@ extern YearEndReportState g_yearEndBook;
 constexpr int kYearEndTabTexts[4] = {1388, 3028, 1389, 1390};
 constexpr int kYearEndTabFont = 2;
 
+// The years a ranking chart labels: `count` points, oldest first, from `first`.
+struct YearEndChartYears {
+    int32_t first, count;
+};
+YearEndChartYears yearEndChartYears(const YearEndReport& report);
+
 // Runs the book modally over the game state's report; text 389 when there is none for this year.
 void openYearEndReport();
 // Pages of a chapter of this report (the event text measured in the book's font).

@@ -1,5 +1,5 @@
 // The economy records' removal: a company leaves the game and a player retires as his record goes.
-// The world's teardown reaches these through WorldLayerHooks.
+// The simulation's removal cascade and teardown (src/sim) call these directly.
 #include "economy/economy_calls.h"
 
 #include "economy/economy_records.h"

@@ -133,7 +133,7 @@ OverviewBox placeLabel(const OverviewBox& symbol, const OverviewBox& box) {
     return place;
 }
 
-void drawLabel(Bitmap* target, const OverviewBox& box, const OverviewBox& label, const char* text) {
+void drawOverviewLabel(Bitmap* target, const OverviewBox& box, const OverviewBox& label, const char* text) {
     fillBlock(target, box, label.left, label.top, label.right, label.bottom, packColor(0, 0, 0));
     if (Font* font = loadFont(1)) {
         Font::drawText(font, target, text, label.left + 2, label.top, kLabelWidth - 4, kLabelHeight, 0, 2, 0,
@@ -367,7 +367,7 @@ void drawOverviewMarkers(Bitmap* target, const OverviewBox& box, const OverviewS
             text = station->name;
         }
         g_hover.label = placeLabel(symbolBox(x, y), box);
-        if (*text) drawLabel(target, box, g_hover.label, text);
+        if (*text) drawOverviewLabel(target, box, g_hover.label, text);
     }
     if (!drawTrains) return;
     for (int32_t n = 0; Train* t = getNthTrain(n); ++n) {
@@ -464,11 +464,15 @@ OverviewBox overviewLabelBox() {
     return g_hover.label;
 }
 
+void releaseOverviewSymbols() {
+    if (g_symbols) releaseResource(g_symbols);
+    g_symbols = nullptr;
+}
+
 void resetOverviewMap() {
     g_hover = HoverState{};
     g_symbolBoxes.clear();
-    if (g_symbols) releaseResource(g_symbols);
-    g_symbols = nullptr;
+    releaseOverviewSymbols();
     g_overviewSwitches = OverviewSwitches{};
     g_routeMapTrain = 0;
 }

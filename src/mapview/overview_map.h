@@ -76,5 +76,7 @@ inline int32_t overviewTrainPicture(int32_t symbol) {
 OverviewHit overviewHovered();
 OverviewBox overviewLabelBox();
 
+// The station symbols go back to the cache (loaded again when next drawn).
+void releaseOverviewSymbols();
 // Drops the hover state and the symbol images.
 void resetOverviewMap();

@@ -6,6 +6,7 @@
 #include "engine/options.h"
 #include "engine/resource_cache.h"
 #include "engine/tile_raster_state.h"
+#include "mapview/overview_map.h"
 #include "mapview/shared_images.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/view_list.h"
@@ -105,6 +106,7 @@ void releaseMapViewImages() {
     hideMapEffects();
     releaseSpriteImages();
     releaseRotationImageSets();
+    releaseOverviewSymbols();
     for (ImageSet*& set : g_terrainImageSets)
         release(set);
     for (ImageSet*& set : g_templateImageSets)

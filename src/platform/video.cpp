@@ -198,10 +198,26 @@ void loadSoundTrack(SmackVideo* v) {
     v->sound = id;
 }
 
+// A Smacker header is 104 bytes; the frame count at 12 and the flags at 20 (bit 0: a ring frame follows
+// the last) say how many frames the size and type tables after it hold, 4 and 1 bytes each. A header
+// whose tables cannot fit the file is refused before the decoder, which would read every size first.
+constexpr size_t kSmackHeaderBytes = 104, kSmackFrameTableBytes = 5;
+
+bool smackTablesFit(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < kSmackHeaderBytes) return false;
+    const auto word = [&](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    const uint64_t frames = uint64_t(word(12)) + (word(20) & 1);
+    return frames * kSmackFrameTableBytes <= bytes.size() - kSmackHeaderBytes;
+}
+
 } // namespace
 
 SmackVideo* smackOpenBytes(std::vector<uint8_t> bytes, bool sound) {
-    if (!avLibrary()) return nullptr;    // without the system's FFmpeg the game plays on without videos
+    if (!avLibrary()) return nullptr; // without the system's FFmpeg the game plays on without videos
+    if (!smackTablesFit(bytes)) return nullptr;
     av().av_log_set_level(AV_LOG_FATAL); // damaged videos end quietly; the player needs no log
     auto* v = new SmackVideo;
     v->bytes = std::move(bytes);

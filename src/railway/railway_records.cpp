@@ -1,6 +1,6 @@
 // The railway records' removal: what a station, building, city, train unit or load holds elsewhere
-// (its cells, links, loads, pictures and counts) goes with it. The world's teardown reaches these
-// through WorldLayerHooks.
+// (its cells, links, loads, pictures and counts) goes with it. The simulation's removal cascade and
+// teardown (src/sim) call these directly.
 #include "railway/railway_calls.h"
 
 #include "railway/railway_records.h"

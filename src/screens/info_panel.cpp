@@ -446,8 +446,12 @@ void installInfoPanelHooks() {
     };
 }
 
-void resetInfoPanelState() {
+void releaseInfoPanelImages() {
     releaseImage(g_infoPanel.pageImage);
     releaseImage(g_infoPanel.viewedLogo);
+}
+
+void resetInfoPanelState() {
+    releaseInfoPanelImages();
     g_infoPanel = InfoPanelState{};
 }

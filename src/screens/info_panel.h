@@ -35,5 +35,7 @@ void drawLogoTextPage(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, i
                       int32_t h, int32_t d);
 void drawCompanySummaryPage(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w,
                             int32_t h, int32_t d);
+// The panel's page picture and the viewed company's logo go back to the cache with the main window.
+void releaseInfoPanelImages();
 void installInfoPanelHooks();
 void resetInfoPanelState();

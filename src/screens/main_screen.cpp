@@ -728,7 +728,7 @@ void refreshMarkedMainScreen(const std::vector<RecordMark>& marks) {
     if (!companies && !speed) return;
     // Shown by the frame's own screen update, with the rest of what the world changed.
     ++g_refreshSuspended;
-    if (companies) refillCompanyListPanel();
+    if (companies) refreshCompanyListPanel();
     if (speed) layoutSpeedControls();
     --g_refreshSuspended;
 }

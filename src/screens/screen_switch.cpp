@@ -19,6 +19,7 @@
 #include "mapview/view_screen_hooks.h"
 #include "mapview/world_file_view.h"
 #include "net/session.h"
+#include "screens/info_panel.h"
 #include "screens/main_screen.h"
 #include "screens/screen_ambience.h"
 #include "screens/screen_frames_ids.h"
@@ -501,6 +502,7 @@ void closeScreenWindows() {
             for (int32_t index : modeImages(mode))
                 releaseSharedImage(index);
             releaseSideListPictures();
+            releaseInfoPanelImages();
         } else {
             hideScreen(mode);
         }

@@ -252,7 +252,8 @@ int32_t zoneLeft(int32_t zone) {
 // A row of the player list from the set-up pictures: the own seat on its highlight (15 when selected);
 // in a session a seat's ready mark (22 + ready), file mark (27 before the report, else 26 with the file
 // and 28 without), name, memory and round trip (0 for the own row); a computer its chairman's name.
-void drawPlayerRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, int32_t h, int32_t selected) {
+void drawSetupPlayerRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, int32_t h,
+                        int32_t selected) {
     const uint32_t value = uint32_t(data);
     const Drawing d;
     if (ownSeat(value)) drawSetImage(kSetupRowImages, selected ? 15 : 14, x, y, x, y, w, h);
@@ -965,7 +966,7 @@ void openGameSetupWindow() {
     tell(CMD_ADD_OPTIONS, kSetupChatEdit, 0x4000);
     if (Window* w = window())
         if (auto* list = dynamic_cast<ListBoxControl*>(w->findControl(kSetupPlayerList))) {
-            list->paintRowCb = drawPlayerRow;
+            list->paintRowCb = drawSetupPlayerRow;
             list->prepareCb = buildPlayerRow;
             list->releaseCb = removePlayerRow;
         }

@@ -54,7 +54,7 @@ constexpr ListTabControls kTabs[4] = {
 };
 constexpr int32_t kStationMode = 3, kTrainMode = 2;
 constexpr int kFoundCompanyText = 519, kCashText = 31, kNetIncomeText = 37, kCollateralText = 2245,
-              kNoNextStopText = 184, kRunSettingHelpText = 185;
+              kPortfolioText = 41, kNoNextStopText = 184, kRunSettingHelpText = 185;
 constexpr const char* kRowPictures = "mwlist.imb";
 constexpr const char* kUnitPictures = "side06_5.imb";
 constexpr const char* kSpeedDial = "speed.imb";
@@ -212,19 +212,30 @@ void paintCompanyRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w,
         frameRect(&g_backBuffer, x, y, w, h, 1, pixel(kOwnCompanyFrame), true, x, y, w, h);
 }
 
+} // namespace
+
+// Each amount in the warning colour when negative (the collateral is then short of the margin).
+std::vector<std::string> playerRowMoneyLines(const Player* p) {
+    const auto line = [](int text, double v) {
+        return formatMessage("%s %s%s", getText(text), v < 0 ? "[C6]" : "[C0]", money(v).c_str());
+    };
+    return {line(kCashText, p->cash), line(kPortfolioText, Player::portfolioValue(p, 1)),
+            line(kCollateralText, Player::marginCollateral(p))};
+}
+
+namespace {
+
 void paintPlayerRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
     if (data <= 0 || !isLiveRecord(g_playerTable, uint32_t(data))) return;
     const Player* p = getPlayer(uint32_t(data));
     const Drawing d;
     drawSetImage(kPortraits, p->portrait, x + 3, y + 2, x, y, w, h);
-    d.text(withId(p->name, data), x + 24, y + 4, w - 28, 14, x, y, w, h);
-    // Cash in the warning colour when negative; the collateral in it when it is short of the margin.
-    const auto amount = [](double v, bool warn) { return std::string(warn ? "[C6]" : "[C0]") + money(v); };
-    const double collateral = Player::marginCollateral(p);
-    d.text(std::string(getText(kCashText)) + " " + amount(p->cash, p->cash < 0), x + 24, y + 19, w - 28, 14,
-           x, y, w, h);
-    d.text(std::string(getText(kCollateralText)) + " " + amount(collateral, collateral < 0), x + 24, y + 34,
-           w - 28, 14, x, y, w, h);
+    d.text(withId(p->name, data), x + 24, y + 2, w - 28, 12, x, y, w, h);
+    int32_t line = y + 14;
+    for (const std::string& text : playerRowMoneyLines(p)) {
+        d.text(text, x + 24, line, w - 28, 12, x, y, w, h);
+        line += 12;
+    }
 }
 
 // A train row came into view: its run-setting button; it went: the button goes.
@@ -311,7 +322,7 @@ void refreshTrainListPanel() {
     });
 }
 
-void refillCompanyListPanel() {
+void refreshCompanyListPanel() {
     refill(kCompanyTab, [](uint16_t list) {
         if (g_companyTable)
             for (uint32_t id = 1; id < g_companyTable->capacity; ++id)
@@ -406,7 +417,7 @@ void setMainPanelMode(int32_t mode) {
     g_sideList.mainPanelMode = mode;
     refreshStationListPanel();
     refreshTrainListPanel();
-    refillCompanyListPanel();
+    refreshCompanyListPanel();
     refillPlayerListPanel();
     for (int32_t t = 0; t < 4; ++t)
         if (ListBoxControl* l = listOf(kTabs[t].narrow)) l->scrollTo(tops[t], false);
@@ -425,7 +436,7 @@ void setPanelsForNewWorld() {
     openBuildPanel(0);
     refreshStationListPanel();
     refreshTrainListPanel();
-    refillCompanyListPanel();
+    refreshCompanyListPanel();
     refillPlayerListPanel();
     updateInfoPanel(5, 0, false, false);
     --g_refreshSuspended;
@@ -464,7 +475,7 @@ void prepareSideList() {
     g_sideList.mainPanelMode = 0;
     refreshStationListPanel();
     refreshTrainListPanel();
-    refillCompanyListPanel();
+    refreshCompanyListPanel();
     refillPlayerListPanel();
     markSelections();
     showListPanelTab(g_listPanelTab, true);

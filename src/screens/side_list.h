@@ -3,9 +3,11 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "world/world_screens.h"
 
+struct Player;
 struct Train;
 
 enum ListPanelTab : int32_t { kStationTab = 0, kTrainTab = 1, kPlayerTab = 2, kCompanyTab = 3 };
@@ -39,13 +41,16 @@ void selectListPanelCompany(int32_t id);
 void selectListPanelPlayer(int32_t id);
 void refreshStationListPanel();
 void refreshTrainListPanel();
-void refillCompanyListPanel();
+void refreshCompanyListPanel();
 void refillPlayerListPanel();
 void setMainPanelMode(int32_t mode);
 // After a world was set up (a new world's mark): the companies' tab, or the stations' tab when the world
 // gives the player a company at its start (game-state word 14482) or the scenario's byte 34560 asks for
 // it; no build panel; every list filled again; the default info panel.
 void setPanelsForNewWorld();
+// A player row's amounts under their labels: cash (text 31), portfolio value (text 41) and margin
+// collateral (text 2245).
+std::vector<std::string> playerRowMoneyLines(const Player* player);
 void drawTrainStatusIcons(const Train* train, int32_t right, int32_t y);
 // A train row's status line: "n) ", where the train heads (a map point as its stop's label, a station
 // by name, or none) and the train's state.

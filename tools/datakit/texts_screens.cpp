@@ -72,9 +72,9 @@ const std::vector<KitText>& mainScreenTexts() {
     static const std::vector<KitText> texts = {
         {31, "Cash:"},
         {37, "Net income:"},
-        // The stock overview's heading over the companies' names (the side list labels a chairman's cash
-        // with text 31).
-        {41, "Company"},
+        // A chairman's stock: the heading over the stock overview's companies and, as "Stock: $100", the
+        // portfolio value's label in the side list and the players' list.
+        {41, "Stock:"},
         // The arrival report page: its title (%1 the report number), the two names, the lines.
         {110, "Cargo delivered"},
         {130, "Arrival report %1"},

@@ -17,6 +17,7 @@
 #include "platform/window.h"
 #include "railway/cargo_types.h"
 #include "railway/train_incidents.h"
+#include "screens/info_panel.h"
 #include "screens/message_box.h"
 #include "screens/message_box_ids.h"
 #include "ui/control.h"
@@ -361,6 +362,46 @@ TEST_F(GameMainTest, StartOpensTheKitMapOnTheMainScreen) {
     EXPECT_EQ(view->rotation, (rotation + 1) & 3);
     click(225, 467); // zoom +
     EXPECT_EQ(view->zoom, zoom + 1);
+}
+
+// A game whose info panel showed an arrival report (the company's logo on the page) and whose train
+// screen drew the overview map's symbols quits with Q and Yes: everything the screens held from the
+// cache is back before the cache closes, so the log holds no leak report.
+TEST_F(GameMainTest, QuittingAfterAnArrivalReportLeavesNoLeakReport) {
+    // As startAtSetUpScreen, with logging on.
+    startUp("/D2");
+    g_options->tipsOn = g_options->playOpeningVideo = 0;
+    showStartScreen();
+    g_refreshSuspended = 0;
+    g_startupFinished = true;
+    playOpeningVideo();
+    runMainLoopPass();
+    click(770, 710); // single player
+    click(620, 488); // new game
+    click(930, 630); // start
+    ASSERT_EQ(g_screenMode, kMainMapScreenMode);
+    ASSERT_GT(g_currentCompanyId, 0) << "the kit map gives the player a company";
+    ArrivalReport report{};
+    report.grossAmount = 1200;
+    report.paymentFactor = 1.0f;
+    std::snprintf(report.station, sizeof report.station, "%s", "Kit Station");
+    postArrivalReport(report);
+    for (int i = 0; i < 3; ++i) {
+        plat::advanceFakeTime(100);
+        runMainLoopPass();
+    }
+    ASSERT_EQ(g_infoPanel.shownMode, 6) << "the arrival report is on the panel";
+    const std::string question = getText(358); // the texts go with the shutdown
+    g_engineHooks.idle = answerMessageBoxes;
+    plat::postMessage({plat::WM_KEYDOWN, 'Q', plat::keyParam(16, false), -1});
+    plat::postMessage({plat::WM_KEYUP, 'Q', plat::keyParam(16, true), -1});
+    for (int i = 0; i < 3 && g_gameStartCount > 0; ++i)
+        runMainLoopPass();
+    ASSERT_EQ(g_gameStartCount, 0) << "Q and Yes quit";
+    ASSERT_EQ(g_boxTexts, std::vector<std::string>{question});
+    const std::string log = readFile("kdx.LOG");
+    EXPECT_NE(log.find("Game Shutdown"), std::string::npos);
+    EXPECT_EQ(log.find("Pack Item leaked"), std::string::npos) << log;
 }
 
 } // namespace

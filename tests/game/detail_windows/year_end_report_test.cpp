@@ -75,6 +75,19 @@ TEST_F(YearEndBookTest, TheCompanyPartFollowsTheYearAndTheFounding) {
     EXPECT_EQ(+report().revenue, 0.0);
 }
 
+// A game in its fourth year: the rankings' charts show four years, the last one the report's own (index
+// 0 of the ten years is the report year).
+TEST_F(YearEndBookTest, TheChartsLastPointIsTheReportYear) {
+    start();
+    g_gameState.date.year = uint16_t(g_scenario.startYear + 3);
+    buildYearEndReport(report());
+    ASSERT_EQ(+report().yearsShown, 4u);
+    const YearEndChartYears years = yearEndChartYears(report());
+    EXPECT_EQ(years.count, 4);
+    EXPECT_EQ(years.first + years.count - 1, int32_t(report().year));
+    EXPECT_EQ(years.first, int32_t(g_scenario.startYear));
+}
+
 // KITBENCH's companies have no revenue yet: all equal, they keep the roster order; revenue booked for
 // the last one puts it first and leaves the others as they stood. The net income ranking follows it.
 TEST_F(YearEndBookTest, RankingsKeepRosterOrderOnEqualValues) {

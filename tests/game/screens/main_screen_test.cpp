@@ -21,6 +21,7 @@
 #include "mapview/tool_overlay.h"
 #include "railway/railway_records.h"
 #include "screens/chat.h"
+#include "screens/row_drawing.h"
 #include "screens/screen_switch.h"
 #include "screens/status_area.h"
 #include "sim/calendar.h"
@@ -275,7 +276,7 @@ TEST_F(MainScreen, FoundingRowFollowsTheFoundingSwitches) {
         g_worldOptions.foundingOff = c.foundingOff;
         g_worldOptions.repeatFoundingOff = c.repeatOff;
         me->companiesFounded = c.founded;
-        refillCompanyListPanel();
+        refreshCompanyListPanel();
         const std::vector<int32_t> r = rows(kCompanyList);
         ASSERT_FALSE(r.empty());
         EXPECT_EQ(r.back() == kFoundCompanyRow, c.row) << c.foundingOff << c.repeatOff << c.founded;
@@ -534,6 +535,28 @@ TEST_F(MainScreen, MoneyDisplayShowsTheCompanyThenAClickThePlayersCash) {
     EXPECT_EQ(money->text, "[C4]" + cash);
     click(money->screenX() + money->rec.width / 2, money->screenY() + money->rec.height / 2);
     EXPECT_EQ(money->text.rfind("[C4]", 0), std::string::npos) << "a second click shows the company again";
+}
+
+// A chairman holding shares bought on margin: his row shows cash, portfolio value and margin collateral,
+// each under a label of its own, the amounts short of zero in the warning colour.
+TEST_F(MainScreen, ThePlayerRowShowsThreeAmountsEachUnderItsOwnLabel) {
+    Player* me = getLocalPlayer();
+    ASSERT_NE(me, nullptr);
+    const int32_t slot = Company::activeSlot(getCurrentCompany());
+    Player::buyShares(me, slot, 20000, 1, 1);
+    const double amounts[] = {me->cash, Player::portfolioValue(me, 1), Player::marginCollateral(me)};
+    ASSERT_GT(amounts[1], 0.0);
+    const std::vector<std::string> lines = playerRowMoneyLines(me);
+    ASSERT_EQ(lines.size(), 3u);
+    const int labels[] = {31, 41, 2245};
+    std::set<std::string> seen;
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(lines[i]);
+        const std::string label = getText(labels[i]);
+        EXPECT_EQ(lines[i], label + " " + (amounts[i] < 0 ? "[C6]" : "[C0]") + money(amounts[i]));
+        seen.insert(label);
+    }
+    EXPECT_EQ(seen.size(), 3u) << "three labels";
 }
 
 // The run-setting buttons of the train rows show only with the train tab and its shown list.
