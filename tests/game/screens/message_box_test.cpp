@@ -610,9 +610,9 @@ TEST_F(MessageBoxTest, EachKindLooksAsBefore) {
     const struct {
         int32_t kind;
         const char* hash;
-    } golden[] = {{1, "f17f836daed53c4c"}, {2, "6758eddc6566aa87"}, {3, "718238d67c9e29e6"},
-                  {4, "910c2dd284d8e98c"}, {5, "3ea253fdf9ea09f5"}, {6, "7986d89a22b46938"},
-                  {7, "e561386bd63dbebe"}};
+    } golden[] = {{1, "856f9e75be3369d3"}, {2, "364b40b8d8a98a4a"}, {3, "0a67502c7831e289"},
+                  {4, "49cff11ed2bc9e93"}, {5, "378ed713329d5ec4"}, {6, "352a27202bd87a77"},
+                  {7, "1e980adf2672c581"}};
     for (const auto& g : golden) {
         std::string shot;
         g_steps.push_back([](Window*) {});

@@ -179,7 +179,7 @@ TEST_F(ScreenSwitchTest, TheDispatcherRunsFramesAndEndsTheScenarioOnce) {
     EXPECT_EQ(g_frames, 1);
     EXPECT_EQ(g_handled, std::vector<uint32_t>{EV_NULL});
 
-    g_gameState.scenarioResult = 2;
+    decideScenarioResult(2, "");
     g_handled.clear();
     const auto idle = g_engineHooks.idle;
     g_engineHooks.idle = [] {

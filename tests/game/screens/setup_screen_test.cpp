@@ -409,7 +409,8 @@ TEST_F(SetupScreenTest, AMapMadeInTheEditorIsPlayedByItsOwnChairman) {
     g_inModal = [] { return clickSetupChooserRow("Made Valley"); };
     const auto [cx, cy] = centreOf(kSetupChooseMap);
     click(cx, cy);
-    ASSERT_EQ(std::string(g_gameSetup.name), "MADE");
+    ASSERT_EQ(std::string(g_gameSetup.name), "Made Valley");
+    ASSERT_EQ(g_setupLocalFileName, "MADE");
     g_engineHooks.idle = answerMessageBoxes;
     click(930, 630); // start
     ASSERT_EQ(g_screenMode, kMainMapScreenMode);
