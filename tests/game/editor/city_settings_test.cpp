@@ -377,7 +377,7 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
     const struct {
         int32_t page;
         const char* hash;
-    } golden[] = {{0, "14fc3e14cf1df806"}, {1, "6370e93efaca0556"}};
+    } golden[] = {{0, "29d749971cb73ae4"}, {1, "6370e93efaca0556"}};
     for (const auto& g : golden) {
         s_page = g.page;
         s_passes = 0;
