@@ -29,6 +29,7 @@
 #include "mapview/terrain_graphics.h"
 #include "mapview/track_tool.h"
 #include "mapview/view_list.h"
+#include "net/connections.h"
 #include "net/dispatch.h"
 #include "railway/route_search.h"
 #include "railway/track_laying.h"
@@ -129,6 +130,7 @@ constexpr StateReset kStateResets[] = {
     {ResetSet::Program, resetMapSectionHooks},
     {ResetSet::Program, resetVideoSections},
     {ResetSet::Program, resetNetDispatchHooks},
+    {ResetSet::Program, resetDirectPlayErrorReport},
     {ResetSet::Program, resetCommandState},
     {ResetSet::Program, resetCalendarState},
     {ResetSet::Program, resetNewsState},

@@ -56,8 +56,11 @@ bool isNetConnectionAvailable(const NetConnection& c, int32_t type) {
 
 bool openNetConnection(NetConnection& c, NetMachine& m, int32_t type, const std::string& address) {
     if (isNetConnectionAvailable(c, type)) {
-        c.transport =
-            plat::openUdpTransport(c.lobby.present && !c.lobby.address.empty() ? c.lobby.address : address);
+        int systemError = 0;
+        c.transport = plat::openUdpTransport(
+            c.lobby.present && !c.lobby.address.empty() ? c.lobby.address : address, &systemError);
+        // The type is offered but this machine refuses its socket: the connection's set-up failed.
+        if (!c.transport && systemError) reportTransportError(systemError);
         if (c.transport) {
             c.type = type;
             c.overhead = c.transport->packetOverhead();
@@ -99,4 +102,12 @@ void reportDirectPlayError(int32_t result) {
     char text[64];
     std::snprintf(text, sizeof text, "DirectPlay Error #%s", number);
     shutDown(text);
+}
+
+void reportTransportError(int systemError) {
+    if (systemError) reportDirectPlayError(int32_t(kTransportFailure | (uint32_t(systemError) & 0xFFFF)));
+}
+
+void resetDirectPlayErrorReport() {
+    g_errorReported = false;
 }

@@ -49,3 +49,10 @@ void closeNetConnection(NetConnection& c, NetMachine& m);
 int32_t addLobbySessionRow(const NetConnection& c, NetSessionRow& row);
 // A real transport failure stops the program once with "DirectPlay Error #%s".
 void reportDirectPlayError(int32_t result);
+// The result a failing transport call stands for: its low 16 bits are the system's error number, which
+// the report shows.
+constexpr uint32_t kTransportFailure = 0x88770000u;
+// A transport call's system error (`NetTransport::systemError`) reported as above; nothing for 0.
+void reportTransportError(int systemError);
+// The report may stop the program again (a reset of the program's state).
+void resetDirectPlayErrorReport();

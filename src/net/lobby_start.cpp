@@ -16,7 +16,7 @@ void statusLine(const char* text) {
 }
 } // namespace
 
-LobbyOutcome startFromLobby(const std::string& playerName) {
+LobbyOutcome startFromLobby(const std::string& sessionName) {
     bool join = false;
     std::string name;
     if (!g_setupSessionCalls.lobbyStart || !g_setupSessionCalls.lobbyStart(&join, &name))
@@ -31,7 +31,7 @@ LobbyOutcome startFromLobby(const std::string& playerName) {
                 g_setupSessionCalls.joinNetSession && g_setupSessionCalls.joinNetSession(kLobbySessionId);
             outcome = joined ? LobbyOutcome::kJoined : LobbyOutcome::kJoinFailed;
         } else {
-            const std::string session = (!name.empty() ? name : playerName).substr(0, 30);
+            const std::string session = (!name.empty() ? name : sessionName).substr(0, 30);
             const bool hosted =
                 g_setupSessionCalls.hostNetSession && g_setupSessionCalls.hostNetSession(session.c_str());
             outcome = hosted ? LobbyOutcome::kHosted : LobbyOutcome::kHostFailed;

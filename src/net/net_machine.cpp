@@ -1,6 +1,7 @@
 #include "net/net_machine.h"
 
 #include "engine/timing.h"
+#include "net/connections.h"
 #include "net/dispatch.h"
 #include "net/setup_protocol.h"
 
@@ -46,7 +47,12 @@ void removeNetPlayerRow(NetMachine& m, uint32_t playerId) {
 void pumpNetworkMessages(NetMachine& m) {
     if (!m.transport) return;
     plat::NetEvent event;
-    while (m.transport->receive(event)) {
+    for (;;) {
+        if (!m.transport->receive(event)) {
+            // "No messages" ends the pump; a socket that failed stops the program.
+            reportTransportError(m.transport->systemError());
+            break;
+        }
         if (event.kind == plat::NetEventKind::PeerGone) {
             if (NetPlayerRow* row = findNetPlayerByTransport(m, event.from))
                 g_netDispatchHooks.playerLeft(m, row->playerId);

@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/timing.h"
+#include "net/connections.h"
 #include "net/dispatch.h"
 #include "net/net_hooks.h"
 #include "net/net_machine.h"
@@ -273,7 +274,8 @@ void closeNetSession(NetMachine& m) {
     pollNetSession(m);
     ++m.closingDepth;
     m.syncReports.inUse = false;
-    if (m.hostedSessionId) closeHostedSession(m);
+    // The leave is sent and the transport closed below.
+    m.hostedSessionId = 0;
     m.connectionType = 0;
     if (m.connection.transport)
         closeNetConnection(m.connection, m);
@@ -301,7 +303,13 @@ bool hostNetSession(NetMachine& m, const char* name) {
     const uint32_t sessionId = drawId();
     const uint32_t own = drawId();
     const std::string text = std::string(name ? name : "").substr(0, 30);
-    if (!m.transport->hostSession(text, sessionId)) return false;
+    if (!m.transport->hostSession(text, sessionId)) {
+        // No free port and a second host while hosting are refusals; a socket refused stops.
+        reportTransportError(m.transport->systemError());
+        return false;
+    }
+    // The session gives this machine its player at once; without one it cannot play.
+    if (!m.transport->ownId()) reportDirectPlayError(int32_t(kTransportFailure));
     NetSessionRow row{};
     row.sessionId = sessionId;
     row.hostPlayerId = own;
@@ -330,6 +338,7 @@ bool joinNetSession(NetMachine& m, int32_t sessionId) {
     const NetSessionRow* found = findSessionRowById(m, uint32_t(sessionId));
     m.rosterReceived = false;
     if (!joinTransport(m, found)) return false;
+    if (!m.transport->ownId()) reportDirectPlayError(int32_t(kTransportFailure));
     // The roster is taken only from the machine that admitted this one.
     m.joinedThrough = m.transport->sessionHostId();
     m.session = *found;
@@ -355,16 +364,27 @@ bool joinNetSession(NetMachine& m, int32_t sessionId) {
 
 int32_t refreshSessionList(NetMachine& m) {
     if (!m.open || !m.transport) return 0;
+    // The wait blocks the program: the busy cursor and the corner text say so.
+    if (g_setupHooks.beginBusy) g_setupHooks.beginBusy();
+    if (g_netSessionUiHooks.showCornerText)
+        g_netSessionUiHooks.showCornerText(getText(kLookingForSessionsText));
     m.sessions.clear();
-    for (const plat::NetSessionInfo& info : m.transport->enumerateSessions()) {
+    const std::vector<plat::NetSessionInfo> found = m.transport->enumerateSessions();
+    reportTransportError(m.transport->systemError());
+    // This machine's own session is listed again first.
+    if (m.hostedSessionId) addNetSessionRow(m, m.session);
+    for (const plat::NetSessionInfo& info : found) {
         NetSessionRow row{};
         row.sessionId = info.sessionId;
         std::memcpy(row.instance, info.instance.bytes, 16);
         std::memcpy(row.application, kApplicationId, 16);
         row.players = info.players;
         std::memcpy(row.name, info.name.data(), std::min<size_t>(info.name.size(), 30));
+        if (m.hostedSessionId && row.sessionId == m.hostedSessionId) continue;
         addNetSessionRow(m, row);
     }
+    if (g_netSessionUiHooks.showCornerText) g_netSessionUiHooks.showCornerText("");
+    if (g_setupHooks.endBusy) g_setupHooks.endBusy();
     return 1;
 }
 
@@ -414,7 +434,16 @@ int32_t getSessionHostPlayerId(const NetMachine& m) {
     return m.joinedSessionId ? int32_t(m.session.hostPlayerId) : -1;
 }
 void closeHostedSession(NetMachine& m) {
-    m.hostedSessionId = 0;
+    if (!m.hostedSessionId) return;
+    ActingFor acting(m);
+    if (m.roster.size() > 1) sendNetMessage(m, kMessageLeave, kNetAllPlayers, nullptr, 0);
+    if (m.transport) m.transport->closeSession();
+    const int32_t own = findSessionIndex(m, m.hostedSessionId);
+    if (own >= 0) m.sessions.erase(m.sessions.begin() + own);
+    m.roster.clear();
+    m.session = NetSessionRow{};
+    m.ownPlayerId = m.hostedSessionId = m.hostPlayerId = m.formerHostPlayerId = m.joinedSessionId = 0;
+    m.rosterReceived = false;
 }
 void disableJoining(NetMachine& m) {
     if (m.open && m.transport) m.transport->disableJoining();
@@ -580,6 +609,7 @@ void installSetupSessionCalls() {
     g_setupSessionCalls.disableJoining = [] { disableJoining(programNetMachine()); };
     g_setupSessionCalls.grantTimeoutGrace = [] { grantTimeoutGrace(programNetMachine()); };
     g_setupSessionCalls.isSessionHost = [] { return isNetHost(programNetMachine()) != 0; };
+    g_setupSessionCalls.closeHostedSession = [] { closeHostedSession(programNetMachine()); };
     g_setupSessionCalls.sessionCount = [] { return getSessionCount(programNetMachine()); };
     g_setupSessionCalls.sessionRow = [](int32_t n) { return getSessionRowByIndex(programNetMachine(), n); };
     g_setupSessionCalls.sendChatToAll = [](const char* text) { sendChatMessage(kNetAllPlayers, text); };

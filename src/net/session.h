@@ -15,6 +15,7 @@ struct NetMachine;
 constexpr int32_t kLobbySessionId = -987;
 constexpr int32_t kJoinFailedText = 381;
 constexpr int32_t kPlayerLeftText = 2319;
+constexpr int32_t kLookingForSessionsText = 456;
 constexpr uint32_t kJoinAttempts = 7;
 constexpr uint32_t kJoinAttemptMs = 5000;
 constexpr uint32_t kStillHereAfterMs = 10000;
@@ -72,6 +73,7 @@ uint32_t getJoinedSessionId(const NetMachine& m);
 const NetSessionRow* getJoinedSessionRow(const NetMachine& m);
 // The joined session row's host id, or -1.
 int32_t getSessionHostPlayerId(const NetMachine& m);
+// Ends the session this machine hosts (its peers are told), keeping the connection open.
 void closeHostedSession(NetMachine& m);
 void disableJoining(NetMachine& m);
 

@@ -148,6 +148,8 @@ struct SetupSessionCalls {
     void (*disableJoining)() = nullptr;
     void (*grantTimeoutGrace)() = nullptr;
     bool (*isSessionHost)() = nullptr;
+    // Ends the session this machine hosts, the connection kept.
+    void (*closeHostedSession)() = nullptr;
     // The listed sessions: count, and the row of index n.
     int32_t (*sessionCount)() = nullptr;
     const NetSessionRow* (*sessionRow)(int32_t n) = nullptr;

@@ -102,6 +102,10 @@ class NetTransport {
     virtual void disableJoining() = 0;
     // On the host: the game took this peer's join (a peer that never joins is dropped in time).
     virtual void confirmPeer(uint32_t) {}
+    // The system's error number when the last enumeration, host, join or receive failed on this
+    // machine (a socket it refused); 0 after every other outcome: an answer, none, a refusal by the
+    // session, no free port, a second host while hosting. A send never fails: it is a loss.
+    virtual int systemError() const { return 0; }
 };
 
 // The in-process network of a test or benchmark: every endpoint made from one hub can reach the
@@ -114,8 +118,9 @@ void setHubImpairment(NetHub& hub, const NetImpairment& impairment);
 // One UDP socket; a host binds the first free port of base + 0..15 (base from KDX_NET_PORT, else
 // 47624). The address names the machine whose sessions are listed and joined ("" is 127.0.0.1);
 // KDX_NET_IMPAIR ("loss,dup,reorder,lag,jitter[,seed]") damages what it sends. Null when no socket
-// opens or the address is not a dotted IPv4 address.
-std::unique_ptr<NetTransport> openUdpTransport(const std::string& address);
+// opens (the system's error number in systemError) or the address is not a dotted IPv4 address
+// (systemError 0).
+std::unique_ptr<NetTransport> openUdpTransport(const std::string& address, int* systemError = nullptr);
 
 // The first IPv4 address of this machine's host name that is not loopback (else the first found);
 // empty when the name does not resolve.

@@ -482,6 +482,7 @@ class UdpTransport final : public NetTransport {
     }
 
     std::vector<NetSessionInfo> enumerateSessions() override {
+        error_ = 0;
         std::vector<udp::Address> ports;
         for (int i = 0; i < kPortRange; ++i)
             ports.push_back(endpoint(uint16_t(portBase() + i)));
@@ -496,6 +497,7 @@ class UdpTransport final : public NetTransport {
     }
 
     bool hostSession(const std::string& name, uint32_t sessionId) override {
+        error_ = 0;
         if (protocol_.open()) return false;
         const int fd = bindHostPort();
         if (fd < 0) return false;
@@ -506,6 +508,7 @@ class UdpTransport final : public NetTransport {
     }
 
     bool joinSession(const NetGuid& instance) override {
+        error_ = 0;
         if (!protocol_.beginJoin(instance)) return false;
         uint32_t start = nowMs();
         auto answered = [&] { return protocol_.joinState() != udp::JoinState::Joining; };
@@ -535,6 +538,7 @@ class UdpTransport final : public NetTransport {
     }
 
     bool receive(NetEvent& event) override {
+        error_ = 0;
         flushDelayed();
         drain();
         return protocol_.nextEvent(event);
@@ -548,6 +552,7 @@ class UdpTransport final : public NetTransport {
     }
     uint32_t sessionHostId() const override { return protocol_.sessionHost(); }
     void disableJoining() override { protocol_.disableJoining(); }
+    int systemError() const override { return error_; }
     void confirmPeer(uint32_t transportId) override {
         protocol_.confirmPeer(transportId);
         flushOut();
@@ -562,7 +567,10 @@ class UdpTransport final : public NetTransport {
             sockaddr_in a = toSockaddr(endpoint(uint16_t(portBase() + i)));
             a.sin_addr.s_addr = bindAddress();
             int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-            if (fd < 0) return -1;
+            if (fd < 0) {
+                error_ = errno;
+                return -1;
+            }
             if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
             ::close(fd);
         }
@@ -660,7 +668,10 @@ class UdpTransport final : public NetTransport {
                 ::recvfrom(fd, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                break; // no more waiting, or an earlier send refused: a loss either way
+                // No more waiting, or an earlier send refused: a loss either way. Anything else is
+                // this machine's socket failing.
+                if (errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNREFUSED) error_ = errno;
+                break;
             }
             const udp::Address sender{from.sin_addr.s_addr, ntohs(from.sin_port)};
             if (fd == listenFd_) noteListenSender(sender);
@@ -677,20 +688,28 @@ class UdpTransport final : public NetTransport {
     NetImpairment impairment_;
     ImpairStream stream_{1};
     std::vector<Delayed> delayed_;
+    int error_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<NetTransport> openUdpTransport(const std::string& address) {
+std::unique_ptr<NetTransport> openUdpTransport(const std::string& address, int* systemError) {
+    int ignored = 0;
+    int& error = systemError ? *systemError : ignored;
+    error = 0;
     in_addr target{};
     std::string host = address.empty() ? "127.0.0.1" : address;
     if (::inet_pton(AF_INET, host.c_str(), &target) != 1) return nullptr;
     int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
     sockaddr_in any{};
     any.sin_family = AF_INET;
     any.sin_addr.s_addr = (ntohl(target.s_addr) >> 24) == 127 ? target.s_addr : htonl(INADDR_ANY);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
+        error = errno;
         ::close(fd);
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "engine/cd_music.h"
 #include "engine/fatal.h"
 #include "engine/format.h"
+#include "engine/input_queue.h"
 #include "engine/language.h"
 #include "engine/log.h"
 #include "engine/options.h"
@@ -348,20 +349,32 @@ void joinListedSession(int32_t sessionId) {
         fillSessionList();
 }
 
-// The player's name names a session hosted without a name given.
+// The session's name is the one the options remember (the lobby's own when it gives one).
 std::string ownSessionName() {
-    return g_options ? std::string(g_options->playerName) : "KDX";
+    return g_options ? std::string(g_options->text412, strnlen(g_options->text412, 30)) : getText(53);
 }
 
-// Hosts a new session under the name given (the player's name when none), after asking to close the
-// one this machine hosts already.
-void hostNewSession(const std::string& given) {
+void closeHostedSession() {
+    if (g_setupSessionCalls.closeHostedSession) g_setupSessionCalls.closeHostedSession();
+}
+
+// HOST: after asking to close the session this machine hosts already, asks for the session's name
+// (the remembered one offered), remembers it, closes the old session and hosts the new one. Cancelling
+// either question keeps what is there.
+void hostNewSession() {
     if (isHost() &&
         showMessageBox(getText(373), kBoxYesNo, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0) == 103)
         return;
-    const std::string name = !given.empty() ? given.substr(0, 30) : ownSessionName();
-    if (g_setupSessionCalls.hostNetSession && g_setupSessionCalls.hostNetSession(name.c_str()))
-        setSetupState(7);
+    char name[31] = {};
+    copyStringN(name, ownSessionName().c_str(), 30);
+    if (showMessageBox(getText(517), kBoxOkCancel, -1, -1, name, 30, -1, nullptr, nullptr, 0, 0) == 103)
+        return;
+    if (g_options) {
+        copyStringN(g_options->text412, name, 30);
+        saveOptionsFile();
+    }
+    closeHostedSession();
+    if (g_setupSessionCalls.hostNetSession && g_setupSessionCalls.hostNetSession(name)) setSetupState(7);
 }
 
 // The program started by a lobby opens its session on the first idle event: joins or hosts as asked.
@@ -551,19 +564,39 @@ void runFrame() {
     waitMs(1);
 }
 
-// AUTO HOST hosts "KDX_Host" and waits until a second seat has joined; AUTO JOIN joins the first
-// session the connection lists, looking again every 3 s while it lists none. Either way the session's
-// panel follows; a connection that cannot host or list ends it there.
+// While AUTO HOST waits, the player's input is dropped but for Escape, which ends the wait.
+bool escapeWhileWaiting() {
+    bool escape = false;
+    while (inputEventCount() > 0) {
+        UiEvent ev{};
+        popInputEvent(ev);
+        escape |= ev.type == EV_KEY_DOWN && ev.p2 == 27;
+    }
+    return escape;
+}
+
+// AUTO HOST hosts "KDX_Host" and waits until a second seat has joined (Escape gives up: the session
+// is closed and the connection's panel stays); AUTO JOIN joins the first session the connection lists,
+// looking again every 3 s while it lists none. Either way the session's panel follows; a connection
+// that cannot host or list ends it there.
 void autoHostOrJoin(bool host) {
     if (g_cursorManager) g_cursorManager->beginBusy();
     bool inSession = false;
     if (host) {
+        closeHostedSession();
         inSession = g_setupSessionCalls.hostNetSession && g_setupSessionCalls.hostNetSession("KDX_Host");
         if (inSession) {
             showCornerText(getText(518), true);
-            while (sessionOpen() && getSeatCount() < 2)
+            bool gaveUp = false;
+            while (sessionOpen() && getSeatCount() < 2 && !gaveUp) {
                 runFrame();
+                gaveUp = escapeWhileWaiting();
+            }
             showCornerText("", true);
+            if (gaveUp) {
+                closeHostedSession();
+                inSession = false;
+            }
         }
     } else {
         while (!inSession && g_setupSessionCalls.refreshSessionList &&
@@ -720,7 +753,7 @@ uint32_t onPressed(uint32_t id) {
         return 0;
     }
     case kSetupHostSession:
-        hostNewSession("");
+        hostNewSession();
         return 0;
     case kSetupRefreshSessions:
         fillSessionList();

@@ -71,6 +71,7 @@ enum SetupControl : uint16_t {
     kSetupFirstChoice = 3278, // 3278 and 3280 maps, 3279 and 3281 saved games
     kSetupLastChoice = 3281,
     kSetupCampaignPicture = 3293,
+    kSetupFirstConnectionCaption = 3294, // + type - 2: the caption in the connection's box
     kSetupFirstPlayerRow = 36500,
     kSetupLastPlayerRow = 36549,
 };

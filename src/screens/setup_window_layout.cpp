@@ -163,8 +163,15 @@ std::vector<CatalogControl> build() {
     b.label(kSetupChatEdit, 3111, 545, 566, 340, 16, " ", kEdit);
     b.push(kSetupChatSend, 3111, 900, 560, 100, 30, "SEND");
     b.panel(3112, 0, 0, 1, 1);
-    for (uint16_t id = kSetupFirstConnectionPanel; id <= 3117; ++id)
-        b.panel(id, int16_t(20 + (id - 3113) * 100), 60, 90, 24);
+    // The open connection's box names its type, as the connection buttons do.
+    static const char* const kConnections[4] = {"TCP/IP", "IPX", "MODEM", "SERIAL"};
+    b.panel(kSetupFirstConnectionPanel, 20, 60, 90, 24);
+    for (uint16_t id = kSetupFirstConnectionPanel + 1; id <= 3117; ++id) {
+        const int16_t x = int16_t(20 + (id - 3113) * 100);
+        b.panel(id, x, 60, 90, 24);
+        b.label(uint16_t(kSetupFirstConnectionCaption + id - 3114), id, int16_t(x + 6), 64, 78, 16,
+                kConnections[id - 3114]);
+    }
 
     // The new game: the description, the choices, the computer players, the game types, the players.
     b.panel(3118, 20, 90, 500, 580);

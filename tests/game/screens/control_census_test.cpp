@@ -297,6 +297,11 @@ void leaveWindows() {
         g_opened.push_back("box " + (text ? text->text : std::string()));
         // The player dialog's own buttons make it the one with the portrait arrows.
         if (openMessageBox()->findControl(kNextPortraitButton)) g_opened.back() = "player dialog";
+        // HOST's name box is taken with the name it offers: cancelled, nothing would be hosted.
+        if (text && text->text == getText(517)) {
+            clickShown(kBoxFirstButton);
+            return;
+        }
         if (!clickShown(kBoxSecondButton)) clickShown(kBoxSingleButton);
     } else if (creditsPageCount() > 0) {
         g_opened.push_back("credits");
@@ -525,9 +530,7 @@ TEST_F(SetupControlCensus, EveryHandledControlAnswersAClick) {
          [] { return asked("refresh") && rows(kSetupSessionList) == 1; }},
         {"connection", kSetupJoinSession, connected, [] { return asked("join 7") && setupState() == 7; }},
         {"connection", kSetupHostSession, connected,
-         [] {
-             return g_options && asked(std::string("host ") + g_options->playerName) && setupState() == 7;
-         }},
+         [] { return g_options && asked(std::string("host ") + g_options->text412) && setupState() == 7; }},
         {"connection", kSetupSessionList, connected, [] { return asked("join 7") && setupState() == 7; },
          nullptr, secondClick(kSetupSessionList)},
         // A session: the own seat's row, the chat, the choices, the options, the way back.
