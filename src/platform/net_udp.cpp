@@ -562,7 +562,7 @@ class UdpTransport final : public NetTransport {
     udp::Address endpoint(uint16_t port) const { return udp::Address{target_.s_addr, port}; }
 
     // A socket on the first free port of the range; -1 when none is free.
-    int bindHostPort() const {
+    int bindHostPort() {
         for (int i = 0; i < kPortRange; ++i) {
             sockaddr_in a = toSockaddr(endpoint(uint16_t(portBase() + i)));
             a.sin_addr.s_addr = bindAddress();
