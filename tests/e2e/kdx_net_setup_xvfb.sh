@@ -261,6 +261,13 @@ description=30,100,480,18
 chatList=541,450,460,100
 [ "$(region "$dir/a/kdx24_002.pcx" $chatList)" = "$(region "$dir/b/kdx24_002.pcx" $chatList)" ] ||
     fail "the two chat lists differ"
+# B's game: the founding window (4), the company founded, its cash in the status bar (5), the track
+# tool (6), and once A has left, the box telling of it (7) over the map.
+[ -f "$dir/b/kdx24_007.pcx" ] || fail "B took no shot after A left"
+[ "$("$CHECK" --diff "$dir/b/kdx24_003.pcx" "$dir/b/kdx24_005.pcx" 760,720,240,30)" -gt 50 ] ||
+    fail "B's status bar shows no company cash"
+[ "$("$CHECK" --diff "$dir/b/kdx24_006.pcx" "$dir/b/kdx24_007.pcx" 243,153,488,380)" -gt 20000 ] ||
+    fail "B shows no box after A left"
 for side in a b; do mkdir -p "$dir/$side/first" && mv "$dir/$side"/kdx24_*.pcx "$dir/$side/first/"; done
 
 # Second phase: three programs. B presses AUTO JOIN once A's AUTO HOST session is open; A takes its
