@@ -8,6 +8,7 @@
 #include "economy/economy_calls.h"
 #include "engine/cd_music.h"
 #include "engine/language.h"
+#include "engine/log.h"
 #include "mapview/editor_frame.h"
 #include "net/setup_protocol.h"
 #include "platform/files.h"
@@ -75,8 +76,20 @@ void showSpeedAfterLoad() {
     layoutSpeedControls();
 }
 
+// A logged game names the player this machine plays from its start: machines of one network game
+// each play their own.
+static void logLocalPlayer(bool started) {
+    if (!started) return;
+    const PlayerRecord* player = g_localPlayerId ? getPlayerRecord(uint32_t(g_localPlayerId)) : nullptr;
+    std::string label = "Local player ";
+    label += player ? std::string(player->name, strnlen(player->name, sizeof player->name)) : "none";
+    logMessage(label, g_localPlayerId);
+}
+
 bool loadGame(const char* name, int32_t flag) {
-    return loadGameWorld(name, flag, &kProgramScreens);
+    const bool loaded = loadGameWorld(name, flag, &kProgramScreens);
+    if (flag == 0) logLocalPlayer(loaded);
+    return loaded;
 }
 
 bool loadMapForEdit(const char* name) {
@@ -100,7 +113,9 @@ bool saveMap(const char* name) {
 }
 
 bool startScenarioFromMap(const char* name) {
-    return startScenarioWorld(name, &kProgramScreens);
+    const bool started = startScenarioWorld(name, &kProgramScreens);
+    logLocalPlayer(started);
+    return started;
 }
 
 void startRandomMap(uint32_t width, uint32_t height, bool fromPicture) {

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Two kdx programs under two virtual displays, each in its own copy of the data kit, set up one network
 # game on the set-up screen over 127.0.0.1 as two players would and play it against each other. Each
-# types his name; A: NETWORK, TCP/IP, HOST; B: NETWORK, TCP/IP, the address typed into the address edit
+# types his name; A: NETWORK, TCP/IP, HOST, OK on the session's name offered; B: NETWORK, TCP/IP, the address typed into the address edit
 # with Enter (the session list filled again), JOIN on the listed session. A chat line each way (Enter
 # sends it). Inside the session A presses CHOOSE MAP and picks KITRIVALS, which seats two humans: both
 # description lines name it. Each marks his own row ready, A starts, both play on the main map for more
-# than 30 game days; each logs the world's hash at every day's change, and the two logs agree on every
-# day both reached while both played (the logs are taken before either program leaves).
+# than 30 game days; B closes the start's news box with Enter, founds his own company (the company tab's
+# found row, OK) and lays track; each log names its own local player, and the two differ. Each logs the
+# world's hash at every day's change, and the two logs agree on every day both reached while both
+# played (the logs are taken before either program leaves). Then A's program is closed and B goes on
+# alone, told that A left.
 # Then three programs: A presses AUTO HOST, B AUTO JOIN, and both show one session of two rows; A
 # presses BACK and confirms, B takes the host's part: its CHOOSE MAP opens the map chooser; and a
 # third program C, whose TCP/IP connection was open meanwhile, finds B's session with REFRESH.
@@ -115,6 +118,7 @@ $(name HOSTA)
 500 key 13
 500 click 85 605
 2000 click 250 357
+1500 click 402 467
 2000 key 44
 500 mark $dir/a_hosted
 wait file $dir/b_joined
@@ -134,7 +138,11 @@ wait file $dir/b_ready
 3000 click 930 630
 500 mark $dir/a_started
 2500 key 44
-$(enters 80)
+$(enters 16)
+wait file $dir/b_founded
+$(enters 8)
+500 key 44
+$(enters 56)
 500 mark $dir/a_played
 wait file $dir/b_played
 wait file $dir/compared
@@ -168,10 +176,29 @@ $(ready)
 500 mark $dir/b_ready
 wait file $dir/a_started
 5000 key 44
-$(enters 80)
+500 key 13
+1000 click 669 527
+1000 click 600 556
+100 click 600 556
+2000 key 44
+500 click 401 690
+2000 key 44
+500 click 35 103
+1000 down 500 330
+300 move 530 310
+300 move 560 290
+300 move 590 265
+300 move 600 258
+1500 up 600 258
+2000 key 44
+500 mark $dir/b_founded
+$(enters 70)
 500 mark $dir/b_played
 wait file $dir/a_played
 wait file $dir/compared
+wait file $dir/a_gone
+3000 key 44
+500 key 13
 500 close
 LINES
 } >"$dir/b.input"
@@ -182,6 +209,9 @@ run b
 awaitFiles a_played b_played
 for side in a b; do cp "$dir/$side/kdx.LOG" "$dir/$side.log" 2>/dev/null; done
 touch "$dir/compared"
+wait "${pids[0]}" || fail "A failed"
+pids=("${pids[1]}")
+touch "$dir/a_gone"
 finish
 
 # Each log: the day hashes written at each day's change; every day both reached carries one hash, and
@@ -197,6 +227,12 @@ echo "$common" | awk '$2 != $3 { bad = 1; print "day " $1 ": " $2 " against " $3
     fail "the machines' worlds differ"
 last=$(echo "$common" | sort -n | tail -1 | cut -d' ' -f1)
 [ $((last - first)) -ge 30 ] || fail "only $((last - first)) days played together"
+# Each machine plays its own chairman.
+localA=$(grep -a -o "Local player .*" "$dir/a.log" | tail -1 | tr -d '\r')
+localB=$(grep -a -o "Local player .*" "$dir/b.log" | tail -1 | tr -d '\r')
+[ -n "$localA" ] && [ -n "$localB" ] || fail "a log names no local player"
+[ "$localA" != "$localB" ] || fail "both machines play $localA"
+echo "A: $localA; B: $localB"
 echo "played days $first to $last in step: $(echo "$common" | sort -n | tail -1)"
 # Shots. A: hosted alone (1), B joined and the chat (2), the map chosen (3), the game (4). B: the
 # session list (1), the session with the map and the chat (2), the game (3).
@@ -225,6 +261,13 @@ description=30,100,480,18
 chatList=541,450,460,100
 [ "$(region "$dir/a/kdx24_002.pcx" $chatList)" = "$(region "$dir/b/kdx24_002.pcx" $chatList)" ] ||
     fail "the two chat lists differ"
+# B's game: the founding window (4), the company founded, its cash in the status bar (5), the track
+# tool (6), and once A has left, the box telling of it (7) over the map.
+[ -f "$dir/b/kdx24_007.pcx" ] || fail "B took no shot after A left"
+[ "$("$CHECK" --diff "$dir/b/kdx24_003.pcx" "$dir/b/kdx24_005.pcx" 760,720,240,30)" -gt 50 ] ||
+    fail "B's status bar shows no company cash"
+[ "$("$CHECK" --diff "$dir/b/kdx24_006.pcx" "$dir/b/kdx24_007.pcx" 243,153,488,380)" -gt 20000 ] ||
+    fail "B shows no box after A left"
 for side in a b; do mkdir -p "$dir/$side/first" && mv "$dir/$side"/kdx24_*.pcx "$dir/$side/first/"; done
 
 # Second phase: three programs. B presses AUTO JOIN once A's AUTO HOST session is open; A takes its

@@ -282,6 +282,22 @@ TEST_F(SessionTest, RosterArrivesAfterAnotherJoiner) {
     EXPECT_TRUE(findNetPlayer(late.m, other.playerId));
 }
 
+// When the host leaves the lobby the member left takes its part, and a third machine that finds the
+// session afterwards is admitted by the new host: its roster arrives and both list the two.
+TEST_F(SessionTest, TheNewHostAdmitsAMachineAfterTheHostLeft) {
+    makeSession(2);
+    closeHostedSession(at(0));
+    run(3000);
+    ASSERT_TRUE(isNetHost(at(1)));
+    Machine& late = add();
+    ASSERT_TRUE(join(late));
+    run(500);
+    EXPECT_TRUE(late.m.rosterReceived);
+    EXPECT_EQ(late.m.hostPlayerId, at(1).ownPlayerId);
+    EXPECT_TRUE(findNetPlayer(late.m, at(1).ownPlayerId));
+    EXPECT_TRUE(findNetPlayer(at(1), late.m.ownPlayerId));
+}
+
 // A client watches the host: "still here" 10000 ms after it last sent, "are you there" once the host
 // is silent 23000 ms and again 5000 ms later, and at 90001 ms the host is dropped - unless the
 // developer switch keeps silent players.
