@@ -31,6 +31,7 @@
 #include "world/world_tables.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -186,7 +187,7 @@ struct RankRow {
     int32_t picture; // logo or portrait
     std::string name;
     double value;
-    const double* years;
+    std::array<double, 10> years; // copied: the packed record's series sit at odd offsets
     bool own;
 };
 
@@ -199,6 +200,12 @@ YearEndChartYears yearEndChartYears(const YearEndReport& report) {
 }
 
 namespace {
+
+std::array<double, 10> tenYears(const void* years) {
+    std::array<double, 10> a;
+    std::memcpy(a.data(), years, sizeof a);
+    return a;
+}
 
 void drawRanking(Bitmap* page, int32_t w, int32_t sharedSet, const std::vector<RankRow>& rows) {
     const YearEndReport& r = report();
@@ -253,7 +260,7 @@ void drawCompanyRankings(Bitmap* page, int32_t w) {
         const uint32_t id = r.companyRanking[ranking][k];
         const Company* c = companyById(id);
         rows.push_back({c ? c->logo : 0, c ? c->name : "", r.companyYears[ranking][k][0],
-                        r.companyYears[ranking][k], id == r.companyId && id != 0});
+                        tenYears(r.companyYears[ranking][k]), id == r.companyId && id != 0});
     }
     drawRanking(page, w, kSharedLogos, rows);
 }
@@ -268,8 +275,8 @@ void drawChairmen(Bitmap* page, int32_t w) {
     std::vector<RankRow> rows;
     for (int32_t k = first; k < std::min(count, first + kRowsPerPage); ++k) {
         const Player* p = playerById(r.playerRanking[k]);
-        rows.push_back({p ? p->portrait : 0, p ? p->name : "", r.playerYears[k][0], r.playerYears[k],
-                        p && int32_t(p->id) == g_localPlayerId});
+        rows.push_back({p ? p->portrait : 0, p ? p->name : "", r.playerYears[k][0],
+                        tenYears(r.playerYears[k]), p && int32_t(p->id) == g_localPlayerId});
     }
     drawRanking(page, w, kSharedPortraits, rows);
 }

@@ -148,6 +148,7 @@ TEST_F(YearEndBookTest, TheBookOpensAfterTheStartYearAndItsKeysWalkIt) {
 
     g_gameState.date.year = uint16_t(g_scenario.startYear + 1);
     report().companyCount = 7;
+    report().yearsShown = 3; // the rankings draw their chart from the packed ten-year series
     static std::vector<std::pair<int32_t, int32_t>> seen;
     seen.clear();
     g_engineHooks.idle = [] {
