@@ -4,6 +4,7 @@
 #include "game/detail_windows/box_driver.h"
 
 #include "engine/options.h"
+#include "platform/clock.h"
 #include "platform/input_script.h"
 #include "platform/keys.h"
 #include "platform/window.h"
@@ -83,6 +84,9 @@ class FirstStartTest : public MainScreenTest {
         g_screenBefore.clear();
         g_lastBox = nullptr;
         g_boxOpenedAt = 0;
+        // The script pinned the clock: the next test's clock is the fake one again.
+        plat::resetInputScript();
+        plat::resetClock();
         MainScreenTest::TearDown();
     }
 };

@@ -248,6 +248,8 @@ class SetupHostingTest : public MainScreenTest {
     void TearDown() override {
         closeNetSession();
         programNetMachine().transport = nullptr;
+        // A lobby start's settings last the program's run; the next test's program was not lobbied.
+        programNetMachine().connection.lobby = {};
         g_engineHooks.idle = nullptr;
         g_whileIdle = nullptr;
         unsetenv("KDX_NET_PORT");
