@@ -28,6 +28,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -151,9 +152,16 @@ bool alternativeTerritoryScale() {
 }
 
 int32_t territoryScore(const Territory* territory, int32_t which) {
+    // The pairs sit at an odd offset of the packed block: counted and read by bytes, never bound.
+    constexpr uint32_t kPairs = sizeof g_scenario.territoryScores / (2 * sizeof(int32_t));
     const uint32_t id = territory ? territory->id : 0;
-    if (id < 1 || id > std::size(g_scenario.territoryScores) || which < 0 || which > 1) return 0;
-    return g_scenario.territoryScores[id - 1][which];
+    if (id < 1 || id > kPairs || which < 0 || which > 1) return 0;
+    int32_t score;
+    std::memcpy(&score,
+                reinterpret_cast<const uint8_t*>(g_scenario.territoryScores) +
+                    (size_t(id - 1) * 2 + size_t(which)) * sizeof score,
+                sizeof score);
+    return score;
 }
 
 bool territoryPatternSelects(int32_t pattern, int32_t c, int32_t r) {
