@@ -84,12 +84,7 @@ SCRIPT
 runUnderXvfb 900 "$KDX" /D2
 [ "$code" -eq 0 ] || fail "exit code $code"
 [ -z "${KDX_CAMPAIGN_PLAY_SHOTS:-}" ] || cp kdx24_*.pcx "$KDX_CAMPAIGN_PLAY_SHOTS"
-shots=()
-for n in $(seq 1 ${#steps[@]}); do
-    s=$(printf 'kdx24_%03d.pcx' "$n")
-    [ -f "$s" ] || fail "step $n (${steps[$((n - 1))]}) was not reached: no shot $s; last shot: $(ls kdx24_*.pcx 2>/dev/null | tail -1)"
-    shots+=("$s")
-done
+steppedShots
 checkEachShotNew "${shots[@]}"
 checkShots "$here/campaign_play.sha256" "${shots[@]}"
 echo "the first campaign part played under a virtual display: passed"

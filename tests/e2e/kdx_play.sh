@@ -175,13 +175,7 @@ inputScript <<'SCRIPT'
 SCRIPT
 runUnderXvfb 900 "$KDX" /D2
 [ "$code" -eq 0 ] || fail "exit code $code"
-shots=()
-for n in $(seq 1 ${#steps[@]}); do
-    s=$(printf 'kdx24_%03d.pcx' "$n")
-    [ -f "$s" ] || fail "step $n (${steps[$((n - 1))]}) was not reached: no shot $s; last shot: $(ls kdx24_*.pcx 2>/dev/null | tail -1)"
-    shots+=("$s")
-done
-[ -z "${KDX_PLAY_SHOTS:-}" ] || cp "${shots[@]}" "$KDX_PLAY_SHOTS"
+steppedShots "${KDX_PLAY_SHOTS:-}"
 checkLog
 checkEachShotNew "${shots[@]}"
 # The typed name heads the scenarios' list (count, the campaigns' count, then its first row: the name

@@ -18,6 +18,8 @@
 #   timed START             input lines "DELTA verb ..." made absolute from START
 #   numberedShots N [FOLDER]
 #                           the shots 1 to N into the array shots, each present, copied into FOLDER
+#   steppedShots [FOLDER]   one shot for each entry of the array steps into the array shots, a missing
+#                           one failing with its step's name, copied into FOLDER
 #   checkEachShotNew SHOT...
 #                           fails unless every shot differs from the one before it
 #   checkShots GOLDEN SHOT...
@@ -114,6 +116,19 @@ numberedShots() {
     for n in $(seq 1 "$1"); do shots+=("$(printf 'kdx24_%03d.pcx' "$n")"); done
     for n in "${shots[@]}"; do [ -f "$n" ] || fail "no shot $n"; done
     [ -z "${2:-}" ] || cp "${shots[@]}" "$2"
+}
+
+# steppedShots [FOLDER]: the shots 1 to the length of the array steps into the array shots; a step whose
+# shot is missing fails with its name and the last shot taken. Copied into FOLDER when one is given.
+steppedShots() {
+    local n s
+    shots=()
+    for n in $(seq 1 ${#steps[@]}); do
+        s=$(printf 'kdx24_%03d.pcx' "$n")
+        [ -f "$s" ] || fail "step $n (${steps[$((n - 1))]}) was not reached: no shot $s; last shot: $(ls kdx24_*.pcx 2>/dev/null | tail -1)"
+        shots+=("$s")
+    done
+    [ -z "${1:-}" ] || cp "${shots[@]}" "$1"
 }
 
 checkEachShotNew() {
