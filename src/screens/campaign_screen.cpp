@@ -643,8 +643,9 @@ void startCampaignScenario() {
     std::memcpy(reinterpret_cast<uint8_t*>(&g_gameSetup) + kScenarioEntryOffset, entry, kScenarioEntrySize);
     loadScenarioForSetup(name.c_str(), false, false);
     g_gameSetup.startYear = uint16_t(header.startYear);
-    uint8_t bits = uint8_t((g_gameSetup.difficulty & ~0x40) | ((g_gameOptions.quietCampaign & 1) << 6));
-    g_gameSetup.difficulty = uint8_t((bits & 0xD2) | 0x12);
+    // Bit 6 is the sandbox switch the map loader reads: a campaign part is never a sandbox, quiet or
+    // not (quiet only silences the narrator), or none of its events would decide it.
+    g_gameSetup.difficulty = uint8_t((g_gameSetup.difficulty & 0xD2 & ~0x40) | 0x12);
     g_gameSetup.percentages[0] = g_gameSetup.percentages[1] = 5;
     g_gameSetup.computerPlayers = uint8_t(std::min<uint32_t>(header.playerTallies[5], kMaxSetupPlayers));
     g_gameSetup.seed = uint32_t(std::rand() % 32000 + 1) + getTickMs();

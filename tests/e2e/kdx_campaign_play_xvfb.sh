@@ -3,23 +3,33 @@
 # player plays it: the set-up screen's campaign button, the first campaign, a double click on its first
 # part (the introduction skipped with a key) open the part's map in January 1830 with the player's
 # chairman seated and no company; the clock is paused while the line is built. The company tab's
-# found-new-company row and the founding window's OK found the company; TURN + turns the view so the
-# line runs the way the station tool's stations lie; the track tool lays a line from Brampton to
-# Caldwell; the station tool puts a station at each end (the first over the pop-up of the first building
-# of its kind); the train button buys an engine; back on the map the clock runs at its fastest (the
-# newspaper closed, pop-ups and the year-end book's chapters passed with Enter) until the part's own
-# event decides it: the one train earns too little, and in January 1834 the part is lost. Print Screen
-# shoots each step; every shot must differ from the one before, and all match
-# tests/e2e/campaign_play.sha256. Exit 77 (skipped) when no virtual display can start.
+# found-new-company row and the founding window's OK found the company; TURN + turns the view; the
+# track tool lays a line from Brampton towards Caldwell in three drags, each from the end of the last;
+# the station tool, its stations turned to lie along the line (orientation 1), puts a station near
+# each end (the first over the pop-up of the first building of its kind); the train button buys an
+# engine; back on the map the clock runs at its fastest (the newspaper closed, pop-ups and the
+# year-end book's chapters passed with Enter) until the part's own event decides it: the line earns
+# the $40,000 of revenue in 1831, a gold medal. The dialog's OK, Yes to keep playing, Pause; Control+S
+# saves the campaign game as WON; the file options' "Back to the campaign" opens the campaign screen,
+# the medal on the first part's row the dialog's metal (mean colours of the two medals) and the second
+# part shown, offered to start. The program is closed and started again: the set-up screen's single
+# player and CAMPAIGN GAME list the save, which loads with the saved date and cash (the status bar as
+# at the save), and the campaign screen shows the same medal and part again; the saved file's options
+# block holds the best result (offset 4) and the row started last (offset 22). Print Screen shoots each
+# step; every shot must differ from the one before, and all match tests/e2e/campaign_play.sha256.
+# Exit 77 (skipped) when no virtual display can start.
 set -u
 KDX=$1
 DATAKIT=$2
+CHECK=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/kit_under_xvfb.sh"
+command -v convert >/dev/null || { echo "ImageMagick's convert not installed: skipped"; exit 77; }
 steps=("the part's map" "the company founded" "the view turned" "the track laid" "the first station's pop-up"
     "the first station revealed" "back on the map" "the second station revealed" "back on the map"
     "the buy window" "the new train's screen" "back on the map with the train"
-    "the part decided by its own event")
+    "the part decided by its own event" "keep playing?" "the game paused after the win"
+    "the campaign save's name" "the file options of a campaign game" "the campaign screen after the win")
 {
     cat <<'SCRIPT'
 6000 key 13
@@ -40,26 +50,34 @@ steps=("the part's map" "the company founded" "the view turned" "the track laid"
 25700 click 45 466
 26500 key 44
 27000 click 35 103
-28000 down 380 392
-28300 move 420 374
-28600 move 460 356
-28900 move 500 338
-29200 move 540 320
-31000 up 540 320
+28000 down 400 400
+28300 move 440 380
+28600 move 480 360
+29000 up 480 360
+29500 down 480 360
+29800 move 500 350
+30100 move 515 342
+30500 up 515 342
+31000 down 515 342
+31300 move 522 336
+31600 move 530 330
+32000 up 530 330
 32500 key 44
 33000 click 36 150
-33500 move 528 326
-34000 move 530 325
-34500 click 530 325
+33300 click 446 634
+33600 move 508 345
+34000 move 510 344
+34500 click 510 344
 36000 key 44
 36500 click 486 668
 38000 key 44
 38500 click 938 703
 40500 key 44
 41000 click 36 150
-41500 move 388 388
-42000 move 392 386
-42500 click 392 386
+41300 click 446 634
+41600 move 430 386
+42000 move 432 385
+42500 click 432 385
 45000 key 44
 46000 click 938 703
 48000 key 44
@@ -78,13 +96,94 @@ steps=("the part's map" "the company founded" "the view turned" "the track laid"
 SCRIPT
     # The newspaper's CLOSE and Enter for the pop-ups and the book's chapters while the years go by.
     for n in $(seq 1 50); do echo "$((61500 + 5000 * n)) click 831 726"; echo "$((63000 + 5000 * n)) key 13"; done
-    echo "330000 key 44"
-    echo "331000 close"
+    # The dialog's OK, Yes to keep playing, Pause; the campaign game saved as WON; back to the campaign.
+    timed 330000 <<'SCRIPT'
+0 key 44
+1000 click 512 523
+1500 key 44
+500 click 402 467
+1000 key 19
+1000 key 44
+500 key 83 ctrl
+1500 click 300 560
+SCRIPT
+    for n in $(seq 1 20); do echo "$((337000 + 50 * n)) key 8"; done
+    timed 338500 <<'SCRIPT'
+0 text W
+100 text O
+100 text N
+500 key 13
+500 key 44
+500 click 293 601
+2000 click 36 427
+1500 key 44
+500 click 424 205
+3000 key 44
+1000 close
+SCRIPT
 } | inputScript
 runUnderXvfb 900 "$KDX" /D2
 [ "$code" -eq 0 ] || fail "exit code $code"
 [ -z "${KDX_CAMPAIGN_PLAY_SHOTS:-}" ] || cp kdx24_*.pcx "$KDX_CAMPAIGN_PLAY_SHOTS"
 steppedShots
+first=()
+for s in "${shots[@]}"; do
+    mv "$s" "first_$s"
+    first+=("first_$s")
+done
+[ -f games/WON.GM2 ] || fail "the campaign save left no games/WON.GM2"
+
+# The options block follows the 35214-byte header: the best result of the first part (offset 4) is the
+# gold medal's level 3, and the row started last (offset 22) is the first.
+options=35214
+[ "$(od -An -tu1 -j $((options + 4)) -N1 games/WON.GM2 | tr -d ' ')" = 3 ] || fail "the save's best result is not 3"
+[ "$(od -An -td4 -j $((options + 22)) -N4 games/WON.GM2 | tr -d ' ')" = 0 ] || fail "the save's last row started is not 0"
+
+# The medal's metal by its mean colour: gold is yellow (red and green well above blue), silver grey,
+# bronze red above green.
+metal() {
+    convert "$1" -crop "$2" +repage -scale '1x1!' -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info: |
+        awk '{ if ($1 - $3 < 40 && $2 - $3 < 40) print "silver"; else if ($2 > 0.75 * $1) print "gold"; else print "bronze" }'
+}
+dialogMedal=60x60+318+161
+rowMedal=14x14+706+221
+[ "$(metal "${first[12]}" $dialogMedal)" = gold ] || fail "the dialog's medal is $(metal "${first[12]}" $dialogMedal), not gold"
+[ "$(metal "${first[17]}" $rowMedal)" = gold ] || fail "the campaign row's medal is $(metal "${first[17]}" $rowMedal), not gold"
+
+# The program started again: single player, CAMPAIGN GAME, the save's row (WON, under the part's own
+# save Campaign01), the chooser's OK; the tip of the day's OK; the file options' back to the campaign.
+steps=("the campaign games listed" "the save chosen" "the loaded game" "the campaign screen again")
+inputScript <<'SCRIPT'
+6000 key 13
+6500 key 13
+7000 click 770 710
+7500 click 935 488
+9000 key 44
+9500 click 673 163
+10000 key 44
+10500 click 603 415
+13000 key 44
+13500 click 400 582
+14500 click 36 427
+16000 click 424 205
+19000 key 44
+20000 close
+SCRIPT
+runUnderXvfb 600 "$KDX" /D2
+[ "$code" -eq 0 ] || fail "exit code $code after the restart"
+[ -z "${KDX_CAMPAIGN_PLAY_SHOTS:-}" ] || for s in kdx24_*.pcx; do cp "$s" "$KDX_CAMPAIGN_PLAY_SHOTS/second_$s"; done
+steppedShots
+second=()
+for s in "${shots[@]}"; do
+    mv "$s" "second_$s"
+    second+=("second_$s")
+done
+changed() { "$CHECK" --diff "$1" "$2" "$3" || fail "cannot compare $1 with $2"; }
+dateAndCash=766,712,250,20
+[ "$(changed "${first[14]}" "${second[2]}" $dateAndCash)" -eq 0 ] || fail "the loaded game does not show the saved date and cash"
+[ "$(changed "${first[17]}" "${second[3]}" 0,0,1024,768)" -eq 0 ] || fail "the campaign screen differs after the load"
+
+shots=("${first[@]}" "${second[@]}")
 checkEachShotNew "${shots[@]}"
 checkShots "$here/campaign_play.sha256" "${shots[@]}"
-echo "the first campaign part played under a virtual display: passed"
+echo "the first campaign part won, saved and loaded under a virtual display: passed"

@@ -44,13 +44,12 @@ class CampaignPartsTest : public MainScreenTest {
         MainScreenTest::TearDown();
     }
     // The screen entered with the row before this one started last, so the panels show the row, and
-    // the row's START pressed as a player presses it, and its introduction played. Not quiet:
-    // a quiet campaign's game is a sandbox, where no event runs.
-    static void startPart(uint8_t set, int32_t row) {
+    // the row's START pressed as a player presses it, and its introduction played (none when quiet).
+    static void startPart(uint8_t set, int32_t row, bool quiet = false) {
         if (g_screenMode == kCampaignScreen) setScreenMode(kGameSetupScreen, 1);
         resetGameOptions(0, set);
         g_gameOptions.v22 = row - 1;
-        g_gameOptions.quietCampaign = 0;
+        g_gameOptions.quietCampaign = quiet ? 1 : 0;
         setScreenMode(kCampaignScreen, 1);
         ASSERT_EQ(g_screenMode, kCampaignScreen);
         const uint32_t panel = uint32_t(set >= 2 || row < 6 ? 0 : row < 12 ? 1 : 2);
@@ -101,7 +100,9 @@ TEST_F(CampaignPartsTest, EveryPartSeatsThePlayerStatesItsGoalsAndIsDecidedByIts
             EXPECT_TRUE(seated);
             const Player* local = getLocalPlayer();
             EXPECT_NE(local, nullptr) << "no local player"; // set where the seat is taken
-            if (local) EXPECT_EQ(+local->company, 0);
+            if (local) {
+                EXPECT_EQ(+local->company, 0);
+            }
             EXPECT_EQ(+g_gameState.date.year, +header.startYear);
             EXPECT_EQ(+g_gameState.date.month, 1);
 
@@ -122,10 +123,12 @@ TEST_F(CampaignPartsTest, EveryPartSeatsThePlayerStatesItsGoalsAndIsDecidedByIts
                 wins |= win;
                 loses |= e->effects1[4] != 0;
                 text |= e->trigger == 7;
-                if (win)
-                    for (int32_t figure : figures(texts))
+                if (win) {
+                    for (int32_t figure : figures(texts)) {
                         EXPECT_NE(description.find(std::to_string(figure)), std::string::npos)
                             << figure << " of " << texts.condition << " in: " << header.description;
+                    }
+                }
             }
             EXPECT_TRUE(wins);
             EXPECT_TRUE(loses);
@@ -153,6 +156,20 @@ TEST_F(CampaignPartsTest, EveryPartSeatsThePlayerStatesItsGoalsAndIsDecidedByIts
             EXPECT_TRUE(headerFitsChooserMode(saved, kChooseLoadCampaignGame));
         }
     }
+}
+
+// The quiet flag only silences the narrator: a quiet part is no sandbox, and its own event decides it
+// when its time runs out.
+TEST_F(CampaignPartsTest, AQuietPartIsDecidedByItsOwnEvent) {
+    startPart(0, 0, true);
+    if (HasFatalFailure()) return;
+    const int32_t lastYear = int32_t(g_gameState.date.year) + 3;
+    for (int32_t step = 0; step < 1500 * 1440 / 320 && !scenarioDecided(); ++step)
+        advanceGameClock(320);
+    ASSERT_TRUE(scenarioDecided());
+    EXPECT_EQ(scenarioResult(), 4);
+    EXPECT_EQ(+g_gameState.date.year, lastYear + 1);
+    EXPECT_EQ(+g_gameState.date.month, 1);
 }
 
 } // namespace

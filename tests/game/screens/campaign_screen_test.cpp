@@ -163,7 +163,7 @@ TEST_F(CampaignTest, ADoubleClickWithin400MsStartsTheScenario) {
     EXPECT_EQ(int(g_gameOptions.campaignRunning), 1);
     EXPECT_EQ(int(g_scenario.previewKind), 1);
     EXPECT_STREQ(g_scenario.name, "Chapter 1: The Iron Road");
-    EXPECT_EQ(g_gameSetup.difficulty & 0xD2, 0x52) << "the quiet flag in bit 6, bits 1 and 4 set";
+    EXPECT_EQ(g_gameSetup.difficulty & 0xD2, 0x12) << "bits 1 and 4 set, never the sandbox's bit 6";
 }
 
 // The narrator greets after 1200 ms when no scenario was started (video 32 in set 0); with the quiet
