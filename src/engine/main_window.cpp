@@ -145,9 +145,11 @@ intptr_t mainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     }
 }
 
+// A full input queue leaves the window's further messages waiting there: keys typed while the program
+// was busy reach it in order once there is room, where a full queue would overwrite all but the last.
 void pumpWindowMessages() {
     WindowMessage m;
-    while (peekMessage(m))
+    while (inputEventCount() < kInputQueueSlots && peekMessage(m))
         mainWindowProc(m.message, m.wParam, m.lParam);
 }
 

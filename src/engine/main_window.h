@@ -15,7 +15,7 @@ extern int g_resizeInProgress;
 // Creates the window and enters the display mode; answers the auto-play message number.
 uint32_t createMainWindow();
 intptr_t mainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
-// Handles every waiting window message without blocking.
+// Handles every waiting window message without blocking, while the input queue has room.
 void pumpWindowMessages();
 void setWindowedMode(uint32_t framed);
 void resizeMainWindow(uint32_t width, uint32_t height);

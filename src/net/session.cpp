@@ -4,6 +4,7 @@
 #include "economy/players.h"
 #include "engine/format.h"
 #include "engine/language.h"
+#include "engine/log.h"
 #include "engine/options.h"
 #include "engine/random.h"
 #include "engine/settings.h"
@@ -43,6 +44,16 @@ constexpr int32_t kAwaitingAcksText = 2692;
 uint32_t drawId() {
     const uint32_t low = uint32_t(randomRangeUnseeded(1, 32000));
     return low + uint32_t(randomRangeUnseeded(1, 32000)) * 65536u;
+}
+
+// The own player id: drawn, then each half turned by this machine's transport id, which no other
+// machine of the session holds. The standard generator is seeded from the clock, so programs started
+// together (or under one pinned test clock) draw alike, and a host would take a joiner that drew a
+// member's id for that member.
+uint32_t ownPlayerId(uint32_t drawn, uint32_t transportId) {
+    const uint32_t low = (drawn & 0xFFFF) - 1 + transportId % 32000;
+    const uint32_t high = (drawn >> 16) - 1 + transportId / 32000 % 32000;
+    return low % 32000 + 1 + (high % 32000 + 1) * 65536u;
 }
 
 // The calls of one machine run with its hooks installed, so the pipeline and the world's queries
@@ -301,7 +312,7 @@ bool hostNetSession(NetMachine& m, const char* name) {
         !m.transport)
         return false;
     const uint32_t sessionId = drawId();
-    const uint32_t own = drawId();
+    const uint32_t drawn = drawId();
     const std::string text = std::string(name ? name : "").substr(0, 30);
     if (!m.transport->hostSession(text, sessionId)) {
         // No free port and a second host while hosting are refusals; a socket refused stops.
@@ -310,6 +321,7 @@ bool hostNetSession(NetMachine& m, const char* name) {
     }
     // The session gives this machine its player at once; without one it cannot play.
     if (!m.transport->ownId()) reportDirectPlayError(int32_t(kTransportFailure));
+    const uint32_t own = ownPlayerId(drawn, m.transport->ownId());
     NetSessionRow row{};
     row.sessionId = sessionId;
     row.hostPlayerId = own;
@@ -344,7 +356,7 @@ bool joinNetSession(NetMachine& m, int32_t sessionId) {
     m.session = *found;
     m.joinedSessionId = found->sessionId;
     m.hostPlayerId = m.formerHostPlayerId = 0;
-    const NetPlayerRow own = ownRow(m, drawId(), 0);
+    const NetPlayerRow own = ownRow(m, ownPlayerId(drawId(), m.transport->ownId()), 0);
     addOwnRow(m, own);
     ActingFor acting(m);
     for (uint32_t attempt = 0; attempt < kJoinAttempts; ++attempt) {
@@ -352,7 +364,13 @@ bool joinNetSession(NetMachine& m, int32_t sessionId) {
         const uint32_t began = getTickMs();
         while (!m.rosterReceived && getTickMs() - began < kJoinAttemptMs)
             waitAFrame(m);
-        if (m.rosterReceived) return true;
+        if (m.rosterReceived) {
+            // The log names the session this machine took its seat in and the players it lists.
+            logMessage("Joined session " +
+                           std::string(m.session.name, strnlen(m.session.name, sizeof m.session.name)),
+                       int32_t(m.roster.size()));
+            return true;
+        }
     }
     // No answer: leave the transport's session again, so that a later join can start afresh.
     m.transport->closeSession();

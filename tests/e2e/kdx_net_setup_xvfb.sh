@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Two kdx programs under two virtual displays, each in its own copy of the data kit, set up one network
 # game on the set-up screen over 127.0.0.1 as two players would and play it against each other. Each
-# types his name; A: NETWORK, TCP/IP, HOST, OK on the session's name offered; B: NETWORK, TCP/IP, the address typed into the address edit
-# with Enter (the session list filled again), JOIN on the listed session. A chat line each way (Enter
+# types his name; A: NETWORK, TCP/IP, HOST, the session's name KITMEET typed into the box it opens, OK;
+# B: NETWORK, TCP/IP, the address typed into the address edit with Enter (the session list filled again,
+# KITMEET on it), JOIN on the listed session. A chat line each way (Enter
 # sends it). Inside the session A presses CHOOSE MAP and picks KITRIVALS, which seats two humans: both
 # description lines name it. Each marks his own row ready, A starts, both play on the main map for more
-# than 30 game days; B closes the start's news box with Enter, founds his own company (the company tab's
-# found row, OK) and lays track; each log names its own local player, and the two differ. Each logs the
+# than 30 game days; A founds his company (the company tab's found row, OK), then B closes the start's
+# news box with Enter, founds his own and lays track, which A's map shows too, and A's side list holds
+# both companies; each log names its own local player, and the two differ. Each logs the
 # world's hash at every day's change, and the two logs agree on every day both reached while both
 # played (the logs are taken before either program leaves). Then A's program is closed and B goes on
 # alone, told that A left.
@@ -93,6 +95,15 @@ name() {
     echo "200 text $1"
     echo "200 key 13"
 }
+# The session's name typed into the box HOST opens (517): a click in its field, the offered name rubbed
+# out, the name typed, Enter ends the typing and OK the box.
+sessionName() {
+    echo "1500 click 510 316"
+    backspaces 30
+    echo "200 text $1"
+    echo "$((${#1} * 50 + 500)) key 13"
+    echo "500 click 402 467"
+}
 # The own row marked ready: a press on each row of two, the other's answered by its box's Enter.
 ready() {
     echo "500 click 100 367"
@@ -118,7 +129,7 @@ $(name HOSTA)
 500 key 13
 500 click 85 605
 2000 click 250 357
-1500 click 402 467
+$(sessionName KITMEET)
 2000 key 44
 500 mark $dir/a_hosted
 wait file $dir/b_joined
@@ -138,11 +149,19 @@ wait file $dir/b_ready
 3000 click 930 630
 500 mark $dir/a_started
 2500 key 44
-$(enters 16)
+500 key 13
+1000 click 669 527
+1000 click 600 556
+100 click 600 556
+2000 click 401 690
+$(enters 6)
+500 key 44
+500 mark $dir/a_founded
+$(enters 40)
 wait file $dir/b_founded
 $(enters 8)
 500 key 44
-$(enters 56)
+$(enters 44)
 500 mark $dir/a_played
 wait file $dir/b_played
 wait file $dir/compared
@@ -176,13 +195,16 @@ $(ready)
 500 mark $dir/b_ready
 wait file $dir/a_started
 5000 key 44
-500 key 13
+$(enters 16)
+wait file $dir/a_founded
+$(enters 4)
 1000 click 669 527
-1000 click 600 556
-100 click 600 556
+1000 click 600 608
+100 click 600 608
 2000 key 44
 500 click 401 690
-2000 key 44
+$(enters 6)
+500 key 44
 500 click 35 103
 1000 down 500 330
 300 move 530 310
@@ -192,7 +214,9 @@ wait file $dir/a_started
 1500 up 600 258
 2000 key 44
 500 mark $dir/b_founded
-$(enters 70)
+$(enters 10)
+500 key 44
+$(enters 60)
 500 mark $dir/b_played
 wait file $dir/a_played
 wait file $dir/compared
@@ -234,8 +258,9 @@ localB=$(grep -a -o "Local player .*" "$dir/b.log" | tail -1 | tr -d '\r')
 [ "$localA" != "$localB" ] || fail "both machines play $localA"
 echo "A: $localA; B: $localB"
 echo "played days $first to $last in step: $(echo "$common" | sort -n | tail -1)"
-# Shots. A: hosted alone (1), B joined and the chat (2), the map chosen (3), the game (4). B: the
-# session list (1), the session with the map and the chat (2), the game (3).
+# Shots. A: hosted alone (1), B joined and the chat (2), the map chosen (3), the game (4), A's company
+# founded (5), B's company and track (6). B: the session list with the name A typed (1), the
+# session with the map and the chat (2), the game (3).
 for side in a b; do
     for n in 1 2 3; do
         [ -f "$dir/$side/kdx24_00$n.pcx" ] || fail "no shot $n of $side"
@@ -262,18 +287,36 @@ chatList=541,450,460,100
 [ "$(region "$dir/a/kdx24_002.pcx" $chatList)" = "$(region "$dir/b/kdx24_002.pcx" $chatList)" ] ||
     fail "the two chat lists differ"
 # B's game: the founding window (4), the company founded, its cash in the status bar (5), the track
-# tool (6), and once A has left, the box telling of it (7) over the map.
-[ -f "$dir/b/kdx24_007.pcx" ] || fail "B took no shot after A left"
+# tool (6), the game some days on (7), and once A has left, the box telling of it (8) over the map.
+[ -f "$dir/b/kdx24_008.pcx" ] || fail "B took no shot after A left"
 [ "$("$CHECK" --diff "$dir/b/kdx24_003.pcx" "$dir/b/kdx24_005.pcx" 760,720,240,30)" -gt 50 ] ||
     fail "B's status bar shows no company cash"
-[ "$("$CHECK" --diff "$dir/b/kdx24_006.pcx" "$dir/b/kdx24_007.pcx" 243,153,488,380)" -gt 20000 ] ||
+[ "$("$CHECK" --diff "$dir/b/kdx24_007.pcx" "$dir/b/kdx24_008.pcx" 243,153,488,380)" -gt 20000 ] ||
     fail "B shows no box after A left"
+# B's drag laid track (a bridge over the river and track up the far bank) and paid for it: the drag's
+# area and B's cash changed from the company founded (5) to some days later (7), the command having
+# gone round the session. A, whose view opens on the same place, shows that track too (4 against 6).
+track=470,250,140,110
+[ "$("$CHECK" --diff "$dir/b/kdx24_005.pcx" "$dir/b/kdx24_007.pcx" $track)" -gt 500 ] || fail "B's drag laid no track"
+[ "$("$CHECK" --diff "$dir/b/kdx24_005.pcx" "$dir/b/kdx24_007.pcx" 880,715,120,16)" -gt 20 ] ||
+    fail "B's track cost nothing"
+[ -f "$dir/a/kdx24_006.pcx" ] || fail "A took no shot after B founded"
+[ "$("$CHECK" --diff "$dir/a/kdx24_004.pcx" "$dir/a/kdx24_006.pcx" $track)" -gt 500 ] || fail "A shows no track of B's"
+# A founds first (the company tab's found row, OK): A's status bar shows its cash (4 against 5). A's
+# side list, which held A's company and the found row (5), holds B's company as its second row once
+# B has founded (6).
+[ "$("$CHECK" --diff "$dir/a/kdx24_004.pcx" "$dir/a/kdx24_005.pcx" 880,715,120,16)" -gt 20 ] ||
+    fail "A's status bar shows no company cash"
+[ "$("$CHECK" --diff "$dir/a/kdx24_005.pcx" "$dir/a/kdx24_006.pcx" 520,590,225,50)" -gt 500 ] ||
+    fail "A's side list shows no second company"
 for side in a b; do mkdir -p "$dir/$side/first" && mv "$dir/$side"/kdx24_*.pcx "$dir/$side/first/"; done
 
 # Second phase: three programs. B presses AUTO JOIN once A's AUTO HOST session is open; A takes its
 # shot once B has joined. B's lines after the press last past a second look at the sessions, which
 # AUTO JOIN makes 3 s after an empty one, before its script waits. A presses BACK and confirms; C,
-# whose connection is open meanwhile, presses REFRESH once B hosts, and JOIN.
+# whose connection is open meanwhile, presses REFRESH once B hosts, and JOIN, and takes its shot 3 s
+# later, when the join has long ended (a key sent while it waits reaches no screen, and a script's wait
+# for a file would hold the pinned clock the join's wait runs on).
 {
     echo "clock 10"
     timed <<LINES
@@ -325,6 +368,9 @@ wait file $dir/b_host
 500 click 400 357
 2000 key 44
 500 mark $dir/c_listed
+500 click 100 357
+3000 key 44
+500 mark $dir/c_shot
 wait file $dir/done
 500 close
 LINES
@@ -332,7 +378,7 @@ LINES
 run a
 run b
 run c
-awaitFiles a_left b_host c_listed
+awaitFiles a_left b_host c_shot
 touch "$dir/done"
 finish
 for side in a b; do
@@ -342,6 +388,10 @@ for side in a b; do
 done
 for n in 2 3; do [ -f "$dir/b/kdx24_00$n.pcx" ] || fail "no shot $n of B's hosting"; done
 [ -f "$dir/c/kdx24_001.pcx" ] || fail "no shot of C's session list"
+# C joined B's session, which lists the two of them.
+grep -a "^Joined session" "$dir/c/kdx.LOG" | tr -d '\r' | grep -q "^Joined session KDX_Host  *2$" ||
+    fail "C's log names no seat in B's session of two"
+[ -f "$dir/c/kdx24_002.pcx" ] || fail "no shot of C's seat in B's session"
 # B's CHOOSE MAP, pressed once B hosts, opens the map chooser over the session's panel.
 chooser=20,125,480,315
 [ "$("$CHECK" --diff "$dir/b/kdx24_002.pcx" "$dir/b/kdx24_003.pcx" $chooser)" -gt 20000 ] ||
@@ -359,6 +409,15 @@ masked() {
     esac
     convert "$1" -fill black -draw "$area" rgb:- | sha256sum | cut -d' ' -f1
 }
+# The two rows of a session of two as one hash whichever comes first: their light pixels only (names and
+# marks; the panel's grain differs from row to row), memory and round trip blacked out.
+twoRows() {
+    local y
+    for y in 358 378; do
+        convert "$1" -fill black -draw "rectangle 200,354 300,584" -fuzz 25% +opaque white \
+            -crop "440x18+34+$y" +repage rgb:- | sha256sum | cut -d' ' -f1
+    done | sort | sha256sum | cut -d' ' -f1
+}
 {
     echo "a1 $(masked "$dir/a/first/kdx24_001.pcx" list)"
     echo "a2 $(masked "$dir/a/first/kdx24_002.pcx" rows)"
@@ -367,6 +426,8 @@ masked() {
     echo "b2 $(masked "$dir/b/first/kdx24_002.pcx" rows)"
     echo "b-chooser $(masked "$dir/b/kdx24_003.pcx" rows)"
     echo "c1 $(masked "$dir/c/kdx24_001.pcx" sessions)"
+    echo "c2 $(masked "$dir/c/kdx24_002.pcx" rows)"
+    echo "c2-rows $(twoRows "$dir/c/kdx24_002.pcx")"
 } >"$dir/shots.sha256"
 if [ "${KDX_E2E_UPDATE_GOLDEN:-0}" = 1 ]; then
     cp "$dir/shots.sha256" "$golden"

@@ -33,13 +33,107 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+
+// A UDP transport on the loopback kept answered all the time, as a program's frame keeps its socket
+// answered while another program blocks in an enumeration or a join: a thread drains it into a queue
+// that the session's receive takes from.
+class ServedUdp final : public plat::NetTransport {
+    template <typename F> auto locked(F f) const {
+        std::lock_guard lock(mutex_);
+        return f();
+    }
+
+  public:
+    explicit ServedUdp(std::unique_ptr<plat::NetTransport> inner)
+        : inner_(std::move(inner)), thread_([this] { serve(); }) {}
+    ~ServedUdp() override {
+        stop_ = true;
+        thread_.join();
+    }
+    plat::NetDropCounts dropCounts() const override {
+        return locked([&] { return inner_->dropCounts(); });
+    }
+    uint32_t packetOverhead() const override {
+        return locked([&] { return inner_->packetOverhead(); });
+    }
+    uint32_t enumerationTimeoutMs() const override {
+        return locked([&] { return inner_->enumerationTimeoutMs(); });
+    }
+    std::vector<plat::NetSessionInfo> enumerateSessions() override {
+        return locked([&] { return inner_->enumerateSessions(); });
+    }
+    bool hostSession(const std::string& name, uint32_t id) override {
+        return locked([&] { return inner_->hostSession(name, id); });
+    }
+    bool joinSession(const plat::NetGuid& instance) override {
+        return locked([&] { return inner_->joinSession(instance); });
+    }
+    void closeSession() override {
+        locked([&] {
+            inner_->closeSession();
+            queue_.clear();
+        });
+    }
+    uint32_t ownId() const override {
+        return locked([&] { return inner_->ownId(); });
+    }
+    void send(uint32_t to, const void* data, size_t size) override {
+        locked([&] { inner_->send(to, data, size); });
+    }
+    bool receive(plat::NetEvent& event) override {
+        return locked([&] {
+            if (queue_.empty()) return inner_->receive(event);
+            event = std::move(queue_.front());
+            queue_.pop_front();
+            return true;
+        });
+    }
+    void setSessionHost(uint32_t id) override {
+        locked([&] { inner_->setSessionHost(id); });
+    }
+    uint32_t sessionHostId() const override {
+        return locked([&] { return inner_->sessionHostId(); });
+    }
+    void disableJoining() override {
+        locked([&] { inner_->disableJoining(); });
+    }
+    void confirmPeer(uint32_t id) override {
+        locked([&] { inner_->confirmPeer(id); });
+    }
+    int systemError() const override {
+        return locked([&] { return inner_->systemError(); });
+    }
+
+  private:
+    void serve() {
+        while (!stop_) {
+            locked([&] {
+                plat::NetEvent e;
+                while (inner_->receive(e))
+                    queue_.push_back(std::move(e));
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    std::unique_ptr<plat::NetTransport> inner_;
+    std::deque<plat::NetEvent> queue_;
+    mutable std::mutex mutex_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 struct Machine {
     std::unique_ptr<plat::NetTransport> transport;
@@ -73,6 +167,11 @@ class SessionTest : public ::testing::Test {
             closeNetSession(mc->m);
         machines.clear();
         hub.reset();
+        if (udp) {
+            unsetenv("KDX_NET_PORT");
+            unsetenv("KDX_NET_TIMEOUT");
+        }
+        udp = false;
         boxes.clear();
         statuses.clear();
         limitMs = 0;
@@ -91,7 +190,8 @@ class SessionTest : public ::testing::Test {
     Machine& add() {
         if (!hub) hub = plat::makeNetHub(impairment);
         auto mc = std::make_unique<Machine>();
-        mc->transport = plat::openHubEndpoint(hub);
+        mc->transport = udp ? std::make_unique<ServedUdp>(plat::openUdpTransport("127.0.0.1"))
+                            : plat::openHubEndpoint(hub);
         mc->m.transport = mc->transport.get();
         mc->m.options = &mc->options;
         EXPECT_TRUE(openNetSession(mc->m, kNetConnectionTcpIp, ""));
@@ -160,7 +260,15 @@ class SessionTest : public ::testing::Test {
         return ids;
     }
 
+    // Machines on UDP sockets of the loopback, on a port range drawn from the process id.
+    void useUdp() {
+        udp = true;
+        setenv("KDX_NET_PORT", std::to_string(30000 + (getpid() % 1500) * 16).c_str(), 1);
+        setenv("KDX_NET_TIMEOUT", "100", 1);
+    }
+
     static SessionTest* s_current;
+    bool udp = false;
     plat::NetImpairment impairment;
     std::shared_ptr<plat::NetHub> hub;
     std::vector<std::unique_ptr<Machine>> machines;
@@ -283,19 +391,35 @@ TEST_F(SessionTest, RosterArrivesAfterAnotherJoiner) {
 }
 
 // When the host leaves the lobby the member left takes its part, and a third machine that finds the
-// session afterwards is admitted by the new host: its roster arrives and both list the two.
+// session afterwards is admitted by the new host: its roster arrives and both list the two. The
+// machines are programs started together, whose standard generators the clock seeded alike, so the
+// joiners draw one player id; on UDP the host that left keeps its socket on the range's first port.
 TEST_F(SessionTest, TheNewHostAdmitsAMachineAfterTheHostLeft) {
-    makeSession(2);
-    closeHostedSession(at(0));
-    run(3000);
-    ASSERT_TRUE(isNetHost(at(1)));
-    Machine& late = add();
-    ASSERT_TRUE(join(late));
-    run(500);
-    EXPECT_TRUE(late.m.rosterReceived);
-    EXPECT_EQ(late.m.hostPlayerId, at(1).ownPlayerId);
-    EXPECT_TRUE(findNetPlayer(late.m, at(1).ownPlayerId));
-    EXPECT_TRUE(findNetPlayer(at(1), late.m.ownPlayerId));
+    for (const bool onUdp : {false, true}) {
+        SCOPED_TRACE(onUdp ? "udp" : "hub");
+        TearDown();
+        SetUp();
+        if (onUdp) useUdp();
+        std::srand(5);
+        ASSERT_TRUE(hostNetSession(add().m, "Test"));
+        std::srand(5);
+        ASSERT_TRUE(join(add()));
+        run(500);
+        closeHostedSession(at(0));
+        run(3000);
+        ASSERT_TRUE(isNetHost(at(1)));
+        Machine& late = add();
+        std::srand(5);
+        ASSERT_TRUE(join(late));
+        run(500);
+        EXPECT_TRUE(late.m.rosterReceived);
+        EXPECT_NE(late.m.ownPlayerId, at(1).ownPlayerId);
+        EXPECT_EQ(late.m.hostPlayerId, at(1).ownPlayerId);
+        EXPECT_TRUE(findNetPlayer(late.m, at(1).ownPlayerId));
+        EXPECT_TRUE(findNetPlayer(at(1), late.m.ownPlayerId));
+        EXPECT_EQ(late.m.roster.size(), 2u);
+        EXPECT_EQ(at(1).roster.size(), 2u);
+    }
 }
 
 // A client watches the host: "still here" 10000 ms after it last sent, "are you there" once the host

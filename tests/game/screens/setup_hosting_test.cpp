@@ -16,6 +16,7 @@
 #include "net/session.h"
 #include "net/setup_protocol.h"
 #include "net/sync_check.h"
+#include "platform/keys.h"
 #include "platform/message_box.h"
 #include "platform/net.h"
 #include "platform/process.h"
@@ -41,9 +42,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -317,6 +320,71 @@ TEST_F(SetupHostingTest, EscapeEndsAutoHostsWait) {
     EXPECT_EQ(setupState(), 6);
     EXPECT_TRUE(listedElsewhere().empty());
 }
+
+// The session's name typed into box 517 as a player does, the whole of it reaching the window at once
+// (the program was busy while he typed): a click in the field, the offered name rubbed out, "river",
+// Enter to end the typing, then Enter again or a click on OK. The box ends with the typed name hosted;
+// a box still open after some seconds is ended with Escape, and the case fails.
+class NameBoxTypedAtOnce : public SetupHostingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NameBoxTypedAtOnce, EndsWithTheTypedName) {
+    static bool byOk, typed;
+    byOk = GetParam();
+    typed = false;
+    startAtSetUpScreen();
+    copyStringN(g_options->text412, "KDX Session", 30);
+    // Other boxes are answered as they come.
+    g_engineHooks.idle = [] {
+        Window* box = openMessageBox();
+        const auto* text = box ? dynamic_cast<const TextControl*>(box->findControl(kBoxText)) : nullptr;
+        if (!text || text->text != getText(517)) return idleStep();
+        plat::advanceFakeTime(10);
+        keepUiAlive();
+        if (typed) return;
+        typed = true;
+        const Control* field = box->findControl(kBoxEditField);
+        const Control* ok = box->findControl(kBoxFirstButton);
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(ok, nullptr);
+        const auto stroke = [](uint32_t key) { postKey(key, plat::scanCodeForVirtualKey(key)); };
+        postClick(field->screenX() + field->rec.width / 2, field->screenY() + field->rec.height / 2);
+        for (size_t i = 0; i < dynamic_cast<const TextControl*>(field)->text.size(); ++i)
+            stroke(8);
+        for (char c : std::string("RIVER"))
+            stroke(uint32_t(c));
+        stroke(13);
+        if (byOk)
+            postClick(ok->screenX() + ok->rec.width / 2, ok->screenY() + ok->rec.height / 2);
+        else
+            stroke(13);
+    };
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false, rescued = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> hold(lock);
+        if (ended.wait_for(hold, std::chrono::seconds(60), [&] { return done; })) return;
+        rescued = true;
+        for (int i = 0; i < 3; ++i)
+            postKey(27, 1);
+    });
+    openTcpIp();
+    press(kSetupHostSession);
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        done = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(rescued) << "the box did not end";
+    EXPECT_EQ(openMessageBox(), nullptr);
+    EXPECT_EQ(setupState(), 7);
+    EXPECT_STREQ(programNetMachine().session.name, "river");
+    EXPECT_STREQ(g_options->text412, "river");
+}
+
+INSTANTIATE_TEST_SUITE_P(EnterOrOk, NameBoxTypedAtOnce, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Ok" : "Enter"; });
 
 // In a running game the kit's texts name a player who left (queued as a game message) and the host's
 // finding that the machines' games differ (the status line, with the figures' bits).
