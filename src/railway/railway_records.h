@@ -56,6 +56,10 @@ struct Train : TrainRecord {
     static void copyRouteFrom(Train* train, uint32_t source);
     static void copyRouteToBuffer(const Train* train);
     static void propagateConsist(Train* train);
+    // Station id of the next stop that is not a waypoint, searching forward and wrapping; 0 for none.
+    static uint16_t nextStopStation(const Train* train);
+    // Recounts the consist along the route and redraws the car panel of the train screen showing it.
+    static void refreshConsistView(Train* train);
     static void statusText(const Train* train, std::string& text);
     // The information text of the train windows and pop-ups, its lines separated by text 1.
     static void formatInfoLines(const Train* train, std::string& text);

@@ -54,8 +54,6 @@ inline int32_t trainEngineType(const Train* train) {
 // The total and cargo weights from the units.
 void sumTrainWeights(Train* train);
 int32_t countTrainUnits(const Train* train);
-// Station id of the next stop that is not a waypoint, searching forward and wrapping; 0 for none.
-uint16_t nextStationId(const Train* train);
 // The cell a stop heads for: a waypoint's own cell, a station's anchor. False when there is none.
 bool stopCell(const TrainRouteStop& stop, int32_t* x, int32_t* y);
 // The first station object on the cell, 0 for none.

@@ -105,15 +105,13 @@ void setStopOptionHigh(const SetStopOptionHighCommand& c) {
     Train* train = liveTrain(c.train);
     if (!train || routeLocked() || !stopIndexOk(train, c.stop) || !stopOptionFromPeer(c.value)) return;
     Train::setStopOptionHigh(train, c.stop, c.value);
-    Train::propagateConsist(train);
-    routeChangedOnScreen(c.train);
+    Train::refreshConsistView(train);
 }
 void setStopOptionMid(const SetStopOptionMidCommand& c) {
     Train* train = liveTrain(c.train);
     if (!train || !stopIndexOk(train, c.stop) || !stopOptionFromPeer(c.value)) return;
     Train::setStopOptionMid(train, c.stop, c.value);
-    Train::propagateConsist(train);
-    routeChangedOnScreen(c.train);
+    Train::refreshConsistView(train);
 }
 
 bool stopCargoFromPeer(const SetStopCargoCommand& c) {
@@ -139,8 +137,7 @@ void setStopCargo(const SetStopCargoCommand& c) {
         train->restartTime = 0;
         Train::arriveAtStation(train);
     }
-    if ((train = liveTrain(c.train))) Train::propagateConsist(train);
-    routeChangedOnScreen(c.train);
+    if ((train = liveTrain(c.train))) Train::refreshConsistView(train);
 }
 
 // Bit 0 of the flags word marks a waypoint, bits 1-15 are its cell's x.
@@ -169,8 +166,7 @@ void removeStop(const RemoveStopCommand& c) {
     Train* train = liveTrain(c.train);
     if (!train || !stopIndexOk(train, c.stop)) return;
     Train::removeStop(train, c.stop);
-    Train::propagateConsist(train);
-    routeChangedOnScreen(c.train);
+    Train::refreshConsistView(train);
 }
 
 void deleteTrainCommand(const DeleteTrainCommand& c) {
@@ -371,6 +367,13 @@ void Train::copyRouteToBuffer(const Train* train) {
     g_gameState.routeBufferCount = uint8_t(n);
 }
 
+// Run by command 28's executor (and the other stop commands') on every machine, not by the window that
+// sends it: the window's call would come before the command runs.
+void Train::refreshConsistView(Train* train) {
+    propagateConsist(train);
+    routeChangedOnScreen(uint16_t(train->id));
+}
+
 void Train::propagateConsist(Train* train) {
     if (!g_scenario.specialCargo) return;
     std::vector<TrainRouteStop>& stops = trainStops(train);
@@ -436,7 +439,7 @@ void Train::formatInfoLines(const Train* train, std::string& text) {
     Train::statusText(train, text);
     text += separator;
 
-    const uint16_t station = nextStationId(train);
+    const uint16_t station = Train::nextStopStation(train);
     if (station && isLiveRecord(g_stationTable, station)) {
         if (Train::isHalted(train) && isLiveRecord(g_stationTable, train->stationAtArrival)) {
             text += formatMessage(getText(2688), getStation(train->stationAtArrival)->name);

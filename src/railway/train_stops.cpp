@@ -157,7 +157,7 @@ int32_t Train::nthFlaggedStop(const Train* train, int32_t n) {
     return -1;
 }
 
-uint16_t nextStationId(const Train* train) {
+uint16_t Train::nextStopStation(const Train* train) {
     const std::vector<TrainRouteStop>& stops = trainStops(train);
     const int32_t count = int32_t(stops.size());
     if (train->nextStop < 0 || train->nextStop >= count) return 0;

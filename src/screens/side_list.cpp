@@ -289,7 +289,7 @@ std::string trainRowStatusLine(const Train* train, int32_t row) {
                             (stops[size_t(train->nextStop)].flags & kStopWaypoint);
     if (toWaypoint)
         line += stopLabel(stops[size_t(train->nextStop)], train->nextStop);
-    else if (const uint16_t next = nextStationId(train); next && isLiveRecord(g_stationTable, next))
+    else if (const uint16_t next = Train::nextStopStation(train); next && isLiveRecord(g_stationTable, next))
         line += getStation(next)->name;
     else
         line += getText(kNoNextStopText);

@@ -30,7 +30,7 @@ TEST_F(TrainTest, StopsKeepTheNextStopInStep) {
     Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
     ASSERT_TRUE(Train::insertStop(t, 0, nullptr, uint16_t(stationA), false, 0, 0));
     EXPECT_EQ(+t->nextStop, 0) << "the first inserted becomes the next";
-    EXPECT_EQ(nextStationId(t), stationA);
+    EXPECT_EQ(Train::nextStopStation(t), stationA);
     ASSERT_TRUE(Train::insertStop(t, 1, nullptr, uint16_t(stationB), false, 0, 0));
     ASSERT_TRUE(Train::insertStop(t, 0, nullptr, 0, true, 4, 4));
     EXPECT_EQ(+t->nextStop, 1) << "a stop inserted before the next moves it along";
@@ -46,7 +46,7 @@ TEST_F(TrainTest, StopsKeepTheNextStopInStep) {
     Train::removeStop(t, 5); // out of range: nothing
     EXPECT_EQ(+t->stopCount, 2);
     Train::removeStop(t, 1);
-    EXPECT_EQ(nextStationId(t), 0) << "a route of waypoints has no next station";
+    EXPECT_EQ(Train::nextStopStation(t), 0) << "a route of waypoints has no next station";
     Train::removeStop(t, 0);
     EXPECT_EQ(+t->nextStop, -1);
     EXPECT_EQ(+t->state, 1);
