@@ -84,15 +84,47 @@ std::string text(int32_t n) {
 const char* moneyMark(double value) {
     return value < 0.0 ? "[C5]" : "[C3]";
 }
-std::string markedMoney(double value) {
-    return moneyMark(value) + bookMoney(1, value);
-}
 
 void drawBlock(Bitmap* page, const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!g_playerDetail.pageFont || !page) return;
     Font::drawText(g_playerDetail.pageFont, page, s.c_str(), x, y, w, h, kBookTextColour, 2, 1, true, 0, 0,
                    int32_t(page->width) - 1, int32_t(page->height) - 1, 0);
 }
+
+// The summary page's text, laid down a run of lines at a time from its top. A figure's line has its
+// label at the left and the figure at the right, where the page's curve lifts the columns less: the
+// figure is set higher by the difference, so that both stand on one line where the player sees them.
+struct SummaryPage {
+    Bitmap* page;
+    int32_t x, y, w, h;
+    const uint8_t* curve; // kPlayerPageColumns lifts
+    int32_t top = 0;      // below the box's top
+
+    int32_t lift(int32_t column) const { return curve[std::clamp(column, 0, kPlayerPageColumns - 1)]; }
+    // How far down the run moves what follows it: the lines before a letter written after it.
+    int32_t height(const std::string& s) const {
+        return (Font::lineCount(g_playerDetail.pageFont, (s + "0").c_str(), w, nullptr) - 1) * pitch();
+    }
+    // The step from one line's top to the next's, as the text is laid out.
+    int32_t pitch() const { return g_playerDetail.pageFont->height + g_playerDetail.pageFont->lineGap; }
+    void lines(const std::string& s) {
+        if (!g_playerDetail.pageFont) return;
+        drawBlock(page, s, x, y + top, w, h - top);
+        top += height(s);
+    }
+    // "{[HJL]label:}{[HJR]mark figure}": the mark is the figure's colour (and underline).
+    void figure(const std::string& label, const std::string& mark, const std::string& amount) {
+        Font* f = g_playerDetail.pageFont;
+        if (!f) return;
+        const std::string words = popup_text::label(label) + ":";
+        const int32_t labelMiddle = x + Font::textWidth(f, words.c_str()) / 2,
+                      figureMiddle = x + w - Font::textWidth(f, amount.c_str()) / 2;
+        const int32_t raise = lift(labelMiddle) - lift(figureMiddle);
+        drawBlock(page, "{[HJL]" + words + "}", x, y + top, w, h - top);
+        drawBlock(page, "{[HJR]" + mark + amount + "}", x, y + top - raise, w, h - top + raise);
+        top += pitch();
+    }
+};
 
 void link(Bitmap* page, int32_t label, int32_t help, int32_t y, int32_t w, int32_t id) {
     addReportTextLink(g_playerDetail.pageFont, page, getText(label), g_playerDetail.pageX,
@@ -299,20 +331,21 @@ void renderPlayerReportPage(Bitmap* page, int32_t, int32_t w, int32_t h, int32_t
         const Company* chaired =
             p->company && isLiveRecord(g_companyTable, p->company) ? getCompany(p->company) : nullptr;
         const double portfolio = Player::portfolioValue(p, 1);
-        std::string s = "{[HJC]" + text(105) + "}\n";
-        s += chaired ? formatMessage(text(212), chaired->name) : text(106);
-        s += text(1) + text(1) + text(107) + ":\n";
-        s += "{[HJL]" + popup_text::label(text(31)) + ":}{[HJR]" + markedMoney(p->cash) + " }\n";
+        SummaryPage page1{page, 15, 15, w - 30, h - 30, playerPageCurve(true).data()};
+        std::string head = "{[HJC]" + text(105) + "}\n";
+        head += chaired ? formatMessage(text(212), chaired->name) : text(106);
+        page1.lines(head + text(1) + text(1) + text(107) + ":\n");
+        page1.figure(text(31), moneyMark(p->cash), bookMoney(1, p->cash) + " ");
         // The spaces stand between the colour mark and the amount, so the underline runs under them too.
-        s += "{[HJL]" + popup_text::label(text(42)) + ":}{[U1][HJR]" + moneyMark(portfolio) + "   " +
-             bookMoney(1, portfolio) + " }\n";
-        s += "{[HJL]" + popup_text::label(text(139)) + ":}{[HJR]" + markedMoney(p->cash + portfolio) + " }\n";
-        if (allowMarginBuying())
-            s += text(1) + "{[HJL]" + popup_text::label(text(2261)) + ":}{[HJR]" +
-                 markedMoney(p->cash + Player::marginCollateral(p)) + " }\n";
-        s += text(1) + text(108) + ":\n";
-        s += "{[HJC]" + std::string(p->biography) + "}\n";
-        drawBlock(page, s, 15, 15, w - 30, h - 30);
+        page1.figure(text(42), std::string("[U1]") + moneyMark(portfolio),
+                     "   " + bookMoney(1, portfolio) + " ");
+        page1.figure(text(139), moneyMark(p->cash + portfolio), bookMoney(1, p->cash + portfolio) + " ");
+        if (allowMarginBuying()) {
+            const double margin = p->cash + Player::marginCollateral(p);
+            page1.lines(text(1));
+            page1.figure(text(2261), moneyMark(margin), bookMoney(1, margin) + " ");
+        }
+        page1.lines(text(1) + text(108) + ":\n" + "{[HJC]" + std::string(p->biography) + "}\n");
         link(page, kNextLabel, kNextHelp, h - 25, w, kLinkPlayerNextPages);
         return;
     }

@@ -36,6 +36,7 @@ constexpr int32_t kFigureBlock = 10000, kSixth = 1666;
 constexpr int32_t kSmallLabelW = 60;
 // How far the pop-up's rectangle reaches above and below its content.
 constexpr int32_t kPopupMarginY = 5;
+constexpr int32_t kPopupGroupGap = 6;
 // A column as narrow as a car and a little room on each side.
 constexpr int32_t kNarrowestColumn = 44;
 bool fullLayout() {
@@ -304,7 +305,11 @@ int32_t layBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h, b
     const int32_t groupsTop = at;
     at = drawGroup(t, supplies, s, false, x, at, clip);
     if (l.demanded) {
-        const int32_t demandedEnd = drawGroup(t, demands, s, true, demandsX, wide ? groupsTop : at, clip);
+        // In the pop-up a gap sets the demanded group's heading apart from the supplied group's last
+        // labels, which it stood right under and read as the next group's.
+        const int32_t gap = g_cargoBox.popup ? kPopupGroupGap : 0;
+        const int32_t demandedEnd =
+            drawGroup(t, demands, s, true, demandsX, wide ? groupsTop : at + gap, clip);
         at = wide ? std::max(at, demandedEnd) : demandedEnd;
     }
     const bool hidden = scenarioHidesStatistics();
@@ -355,7 +360,9 @@ bool cargoMergingOn() {
 
 CargoBoxLayout cargoBoxLayout(int32_t rectWidth) {
     if (g_cargoBox.popup) return {kSmallFont, true, true, 9, 3, rectWidth - 20, 8 * 12, 8, 110};
-    if (g_cargoBox.compact) return {kSmallFont, true, false, 7, 5, 275, 8 * 12, -5, 50};
+    // The narrow side list's rows are narrower than the compact width: the box keeps to the row, or
+    // the second bar's label is cut at its edge.
+    if (g_cargoBox.compact) return {kSmallFont, true, false, 7, 5, std::min(275, rectWidth), 8 * 12, -5, 50};
     return {kMainFont, g_screenMode != kStationDetailScreen,           true,   9,
             5,         g_screenMode == kStationListScreen ? 385 : 405, 8 * 22, 8,
             50};

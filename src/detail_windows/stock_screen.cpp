@@ -579,10 +579,13 @@ uint32_t stockWindowHandler(UiEvent* e) {
     const int32_t id = int32_t(e->p1);
     if (e->type != EV_CONTROL_RELEASED) return 1;
     switch (id) {
+    // A view's tab, named as its button is, opens it as the button does.
     case kStockOverviewButton:
+    case kStockFirstTab:
         changeStockPage(1, 0);
         return 1;
     case kStockCompanyViewButton:
+    case kStockSecondTab:
         changeStockPage(2, 0);
         return 1;
     case kStockCompanyButton:

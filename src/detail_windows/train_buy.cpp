@@ -33,7 +33,6 @@ TrainBuyState g_trainBuy;
 namespace {
 
 constexpr int kNoCashText = 354, kTooDearText = 353, kTooFewStationsText = 352, kNoEngineText = 355;
-constexpr int32_t kEnginePicturesImage = 8; // "side11_8.imb" in the shared image cache
 constexpr int32_t kAllEnginesEffect = 26, kEngineKindEffect = 27;
 constexpr int32_t kClassStep = 5, kLeastClass = 5, kGreatestClass = 100;
 

@@ -6,6 +6,9 @@
 
 struct Train;
 
+// The engines' pictures of the list's rows: "side11_8.imb" in the shared image cache.
+constexpr int32_t kEnginePicturesImage = 8;
+
 // Opens the window for a new train (train null; the new train takes the route of routeSource, 0 = the
 // detail screen's current train) or for a new engine on the train. 1 when a command was sent.
 int32_t drawEnginePicture(Train* train, uint32_t routeSource);

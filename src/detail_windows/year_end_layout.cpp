@@ -40,12 +40,14 @@ constexpr CatalogControl kWinLoseControls[] = {
     {kButtonControl, kWinLoseDone, 1, 0, 254, 500, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "OK", kButton},
 };
 
+// Wide enough that the longest tab word keeps a margin on its paper, and still inside the book.
+constexpr int16_t kTabW = 66;
 constexpr CatalogControl tabLabel(int tab) {
-    return {kPictureControl, uint16_t(kYearEndTabLabels + tab), 1, 0, 490, int16_t(48 + 92 * tab), 60, 80, kPassive,
+    return {kPictureControl, uint16_t(kYearEndTabLabels + tab), 1, 0, 490, int16_t(48 + 92 * tab), kTabW, 80, kPassive,
             {}, {}};
 }
 constexpr CatalogControl tabButton(int tab) {
-    return {kButtonControl, uint16_t(kYearEndTabButtons + tab), 2, 0, 490, int16_t(48 + 92 * tab), 60, 80,
+    return {kButtonControl, uint16_t(kYearEndTabButtons + tab), 2, 0, 490, int16_t(48 + 92 * tab), kTabW, 80,
             kOptNoPixelHitTest, {}, {}, kYearEndImages, " ", kClearTab};
 }
 

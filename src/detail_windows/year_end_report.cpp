@@ -48,7 +48,7 @@ constexpr int32_t kSharedImages[] = {11, kSharedLogos, kSharedPortraits};
 constexpr int32_t kRowsPerPage = 6, kRowGap = 40;
 constexpr int32_t kEventTextWidth = 404, kEventPageHeight = 399;
 constexpr uint32_t kAutoCloseMs = 7000;
-constexpr int kNoReportText = 389;
+constexpr int kNoReportText = 389, kNoGoalsText = 3394;
 constexpr int kNextLabel = 301, kNextHelp = 302, kPreviousLabel = 303, kPreviousHelp = 304;
 constexpr const char* kOpenSound = "book_61m.raw";
 constexpr const char* kChapterSound = "page261m.raw";
@@ -177,9 +177,10 @@ void drawEventChapter(Bitmap* page, int32_t w, int32_t h) {
     const int32_t area = h - 80;
     if (!g_yearEndBook.font || area <= 0) return;
     // Drawn tall and cut at the page's window, so a scrolled page starts where the last ended.
-    Font::drawText(g_yearEndBook.font, page, report().eventText, 15, 40 - scroll, kEventTextWidth,
-                   scroll + area, kBookTextColour, 2, 1, true, 0, 40, int32_t(page->width) - 1, 40 + area - 1,
-                   0);
+    // A page with nothing under its heading would read as one not yet drawn.
+    const char* text = report().eventText[0] ? report().eventText : getText(kNoGoalsText);
+    Font::drawText(g_yearEndBook.font, page, text, 15, 40 - scroll, kEventTextWidth, scroll + area,
+                   kBookTextColour, 2, 1, true, 0, 40, int32_t(page->width) - 1, 40 + area - 1, 0);
 }
 
 // Rows of a ranking page with their ten-year values, and the chart when more than one year is shown.

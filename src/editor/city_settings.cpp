@@ -63,6 +63,9 @@ enum : uint16_t {
     kFirstWeightText = 33200, // + 4k; the slider is the next id
 };
 constexpr int32_t kPageX = 309, kPageY = 44, kPageW = 389;
+// The selected kind's first year is said to be one (a text of our own): alone, the number read as
+// nothing in particular.
+constexpr int kFirstYearText = 3395;
 constexpr int32_t kWeightRowStep = 40; // a weight row's two lines and the gap under them
 // Row 4 of the style list stands for style 5; 4 is never stored.
 constexpr int32_t kStyleRows = 5, kStyleOfLastRow = 5;
@@ -183,7 +186,8 @@ void drawKindPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, 
 
 void showSelectedKind() {
     const int32_t kind = g_cityWindow.settings.selectedKind;
-    setText(kKindYear, number(kBuildingKinds[size_t(kind)].firstYear));
+    setText(kKindYear,
+            formatMessage(getText(kFirstYearText), number(kBuildingKinds[size_t(kind)].firstYear).c_str()));
     if (Control* picture = window()->findControl(kKindPicture)) picture->invalidate();
 }
 

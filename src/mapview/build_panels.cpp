@@ -421,8 +421,8 @@ void openBuildPanel(int32_t kind) {
         }
     }
     if (g_panelWindow && g_viewScreenHooks.setMainPanelMode) g_viewScreenHooks.setMainPanelMode(0);
-    // The side panel's switch keeps bit 2 while no panel is shown.
-    routeEventArgs(g_panelWindow ? CMD_CLEAR_STATE : CMD_SET_STATE, kSidePanelButton, 4, 0);
+    // The side list stays narrow beside a panel: its switch takes no press while one shows.
+    routeEventArgs(g_panelWindow ? CMD_CLEAR_STATE : CMD_SET_STATE, kSidePanelButton, kStateActive, 0);
     --g_refreshSuspended;
     updateScreen();
 }
@@ -509,32 +509,32 @@ void layoutTrackPanel(Window* window) {
         window->sendEvent(type, id, a, b);
     };
     send(CMD_SET_IMAGE, 2000, uintptr_t((era - 1) + 3 * (electric ? 1 : 0) + 2));
-    // Each choice is a marker over its button; a row holds the groups shown, rows stack from the top.
+    // Each choice is a marker over its button; a row holds a group, at most three to a row, and the
+    // rows shown stack from the top.
     struct Choice {
         uint32_t marker, button;
         bool shown;
     };
     std::vector<std::vector<Choice>> rows;
-    std::vector<Choice> first = {{2200, 2201, true}, {2202, 2203, true}};
-    for (uint32_t i = 0; i < 2; ++i)
-        first.push_back({2204 + 2 * i, 2205 + 2 * i, electric});
-    rows.push_back(first);
+    rows.push_back({{2200, 2201, true}, {2202, 2203, true}});
+    rows.push_back({{2204, 2205, electric}, {2206, 2207, electric}});
     std::vector<Choice> bridges;
     for (int32_t b = 1; b <= 3; ++b)
         bridges.push_back({uint32_t(2206 + 2 * b), uint32_t(2207 + 2 * b), era > 1 && b <= era});
     rows.push_back(bridges);
-    if (newer) {
-        std::vector<Choice> modes;
-        for (uint32_t m = 0; m < 6; ++m)
-            modes.push_back({2222 + m, 2228 + m, true});
-        rows.push_back(modes);
-    }
+    if (newer)
+        for (uint32_t half = 0; half < 2; ++half) {
+            std::vector<Choice> modes;
+            for (uint32_t m = 3 * half; m < 3 * half + 3; ++m)
+                modes.push_back({2222 + m, 2228 + m, true});
+            rows.push_back(modes);
+        }
     int32_t y = 30;
     for (const auto& row : rows) {
         int32_t shown = 0;
         for (const Choice& c : row)
             shown += c.shown;
-        const int32_t width = shown > 4 ? 68 : 100, gap = shown > 4 ? 4 : 10;
+        const int32_t gap = 6, width = shown > 0 ? (212 - gap * (shown - 1)) / shown : 0;
         int32_t x = 10;
         for (const Choice& c : row) {
             for (uint32_t id : {c.marker, c.button})
@@ -546,7 +546,7 @@ void layoutTrackPanel(Window* window) {
             send(CMD_SET_WIDTH, c.button, uintptr_t(width));
             x += width + gap;
         }
-        if (shown) y += 60;
+        if (shown) y += 40;
     }
     if (newer) {
         g_trackModeCaptions[0] = getText(2908);

@@ -1,5 +1,7 @@
 // The map tools' build panels: eleven layouts docked below the map, each with the control ids the
-// panels' handler and refresh name. Positions are our own; every panel is 460 x 230.
+// panels' handler and refresh name. Positions are our own. A panel is 232 x 230, so that it stands
+// between the overview map and the narrow side list; the paint and overview panels, whose six swatch
+// columns and cargo filter need more, are 460 wide.
 #include "mapview/layout_parts.h"
 
 #include "ui/control.h"
@@ -23,13 +25,20 @@ constexpr RecordField kPanelButton[] = {{button::normalImage, 2, 0}, {button::pr
 constexpr RecordField kMarker[] = {{picture::fillMode, 4, 4}};
 constexpr RecordField kFrameMarker[] = {{picture::fillMode, 4, 5}};
 constexpr RecordField kBackdrop[] = {{picture::image, 2, 1}}; // image 1: the plain backdrop of every set used
+constexpr RecordField kWideBackdrop[] = {{picture::image, 2, 9}}; // the overview's, 460 wide
 constexpr RecordField kSwatch[] = {{picture::image, 2, 0}};
-constexpr RecordField kPanelList[] = {{list::visibleRows, 4, 8}, {list::rowsLeft, 4, 4},  {list::rowsTop, 4, 4},
-                                      {list::rowWidth, 4, 200},  {list::rowHeight, 4, 16}, {list::rowGap, 4, 2},
-                                      {list::scrollBarX, 4, 210}, {list::textJustifyV, 4, 1},
+// A panel's list: 216 wide, its rows beside the scroll bar; the visible rows follow its height.
+template <int Rows>
+constexpr RecordField kPanelList[] = {{list::visibleRows, 4, Rows}, {list::rowsLeft, 4, 4},  {list::rowsTop, 4, 4},
+                                      {list::rowWidth, 4, 186},  {list::rowHeight, 4, 16}, {list::rowGap, 4, 2},
+                                      {list::scrollBarX, 4, 196}, {list::textJustifyV, 4, 1},
                                       {list::keysEnabled, 4, 1},  {list::scrollBarAuto, 4, 1}};
+constexpr RecordField kWidePanelList[] = {{list::visibleRows, 4, 8}, {list::rowsLeft, 4, 4},  {list::rowsTop, 4, 4},
+                                          {list::rowWidth, 4, 200},  {list::rowHeight, 4, 16}, {list::rowGap, 4, 2},
+                                          {list::scrollBarX, 4, 210}, {list::textJustifyV, 4, 1},
+                                          {list::keysEnabled, 4, 1},  {list::scrollBarAuto, 4, 1}};
 
-constexpr int32_t kWidth = 460, kHeight = 230;
+constexpr int32_t kWidth = 232, kWideWidth = 460, kHeight = 230;
 constexpr uint8_t kYellowText = 10;
 
 // Captions outlive the catalog's spans: they are kept here for the run.
@@ -43,15 +52,17 @@ const char* keep(std::string s) {
 
 struct Panel {
     std::vector<CatalogControl> controls;
+    int16_t width;
 
-    Panel() {
-        controls.push_back({kPictureControl, 2000, -1, 0, 0, 0, kWidth, kHeight, kOptNoPress, {}, {}, "bpbackdr.imb",
-                            nullptr, kBackdrop});
-        button(2015, kWidth - 30, 4, 26, 20, "X");
+    explicit Panel(int16_t w = kWidth) : width(w) {
+        controls.push_back({kPictureControl, 2000, -1, 0, 0, 0, w, kHeight, kOptNoPress, {}, {}, "bpbackdr.imb",
+                            nullptr, w == kWidth ? std::span<const RecordField>(kBackdrop) : kWideBackdrop});
+        button(2015, int16_t(w - 30), 4, 26, 20, "X");
     }
     // The backdrop as a picture of a set (the refresh or layout picks the image).
     void backdrop(const char* set) {
         controls[0].imageSet = set;
+        controls[0].fields = kBackdrop;
     }
     void button(uint16_t id, int16_t x, int16_t y, int16_t w, int16_t h, const char* caption, uint16_t group = 0) {
         controls.push_back({kButtonControl, id, 1, group, x, y, w, h, kOptNoPixelHitTest, {}, {}, "buttons.imb",
@@ -67,9 +78,10 @@ struct Panel {
     void text(uint16_t id, int16_t x, int16_t y, int16_t w, const char* s) {
         controls.push_back({kTextControl, id, 0, 0, x, y, w, 16, 0, {}, {}, nullptr, s});
     }
-    void listBox(uint16_t id, int16_t x, int16_t y, int16_t w, int16_t h) {
-        controls.push_back({kListBoxControl, id, 0, 0, x, y, w, h, 0, {}, {}, "listbox.imb", nullptr, kPanelList,
-                            kYellowText});
+    // A list 216 wide of the rows its height holds, or the wide panels' 230-wide list of eight.
+    void listBox(uint16_t id, int16_t x, int16_t y, int16_t h, std::span<const RecordField> fields) {
+        controls.push_back({kListBoxControl, id, 0, 0, x, y, int16_t(fields.data() == kWidePanelList ? 230 : 216), h,
+                            0, {}, {}, "listbox.imb", nullptr, fields, kYellowText});
     }
     // A row of choices: each a marker above its button, `step` apart; ids step by `idStep`.
     void choiceRow(uint16_t firstMarker, uint16_t firstButton, int16_t y, std::initializer_list<const char*> labels,
@@ -85,9 +97,9 @@ struct Panel {
     // The size row: buttons 2008..2014 (sizes 1..7, or art styles for the station) with markers 2001..2007.
     void sizeRow(int16_t y, const char* const* labels = nullptr) {
         for (int16_t i = 0; i < 7; ++i) {
-            const int16_t x = int16_t(10 + 44 * i);
-            marker(uint16_t(2001 + i), x, int16_t(y - 6), 40);
-            button(uint16_t(2008 + i), x, y, 40, 24, labels ? labels[i] : keep(std::to_string(i + 1)));
+            const int16_t x = int16_t(8 + 31 * i);
+            marker(uint16_t(2001 + i), x, int16_t(y - 6), 29);
+            button(uint16_t(2008 + i), x, y, 29, 24, labels ? labels[i] : keep(std::to_string(i + 1)));
         }
     }
 };
@@ -95,62 +107,64 @@ struct Panel {
 Panel stationPanel() {
     Panel p;
     static const char* const kStyles[7] = {"Any", "V", "C", "M", "T", "B", "K"};
+    // The three sizes side by side, each price under its button.
     for (int16_t s = 0; s < 3; ++s) {
-        const int16_t x = int16_t(10 + 116 * s);
-        p.text(uint16_t(1804 + s), x, 8, 112, " ");
-        p.marker(uint16_t(1810 + s), x, 28, 112);
-        p.button(uint16_t(1813 + s), x, 34, 112, 28, s == 0 ? "Small" : s == 1 ? "Medium" : "Large");
+        const int16_t x = int16_t(8 + 74 * s);
+        p.marker(uint16_t(1810 + s), x, 28, 68);
+        p.button(uint16_t(1813 + s), x, 34, 68, 24, s == 0 ? "Small" : s == 1 ? "Medium" : "Large");
+        p.controls.push_back({kTextControl, uint16_t(1804 + s), 0, 0, x, 60, 68, 28, 0, {}, {}, nullptr, " "});
     }
-    p.picture(1816, 362, 40, 90, 70, "bpstatn.imb");
+    p.picture(1816, 8, 96, 90, 70, "bpstatn.imb");
+    // The orientations beside the picture, three by three.
     for (int16_t o = 0; o < 9; ++o) {
-        const int16_t x = int16_t(10 + 36 * o);
-        p.marker(uint16_t(2030 + o), x, 80, 32);
-        p.button(uint16_t(2039 + o), x, 86, 32, 24, o < 8 ? keep(std::to_string(o)) : "A");
+        const int16_t x = int16_t(106 + 40 * (o % 3)), y = int16_t(102 + 28 * (o / 3));
+        p.marker(uint16_t(2030 + o), x, int16_t(y - 6), 36);
+        p.button(uint16_t(2039 + o), x, y, 36, 20, o < 8 ? keep(std::to_string(o)) : "A");
     }
-    p.sizeRow(190, kStyles);
+    p.sizeRow(196, kStyles);
     return p;
 }
 
 Panel buildingPanel() {
     Panel p;
-    p.picture(2600, 250, 30, 200, 90, "bpbuild.imb");
-    p.listBox(2601, 10, 30, 230, 190);
-    p.picture(2605, 250, 130, 200, 90);
+    p.listBox(2601, 8, 28, 94, kPanelList<5>);
+    p.picture(2600, 8, 128, 100, 90, "bpbuild.imb");
+    p.picture(2605, 112, 128, 112, 90);
     return p;
 }
 
 Panel treesPanel() {
     Panel p;
-    p.choiceRow(2118, 2116, 14, {"Plant", "Cut"});
-    p.marker(2120, 120, 44, 100);
+    p.choiceRow(2118, 2116, 34, {"Plant", "Cut"});
+    p.marker(2120, 120, 64, 100);
     for (int16_t i = 0; i < 8; ++i) {
-        const int16_t x = int16_t(10 + 54 * i);
-        p.marker(uint16_t(2100 + i), x, 60, 50);
-        p.button(uint16_t(2108 + i), x, 66, 50, 40, keep(std::to_string(i < 2 ? i + 1 : i + 2)));
+        const int16_t x = int16_t(8 + 54 * (i % 4)), y = int16_t(80 + 50 * (i / 4));
+        p.marker(uint16_t(2100 + i), x, int16_t(y - 6), 50);
+        p.button(uint16_t(2108 + i), x, y, 50, 40, keep(std::to_string(i < 2 ? i + 1 : i + 2)));
     }
-    p.sizeRow(190);
+    p.sizeRow(196);
     return p;
 }
 
 Panel territoryPanel() {
     Panel p;
-    p.listBox(4301, 10, 30, 300, 150);
-    p.sizeRow(190);
+    p.listBox(4301, 8, 28, 148, kPanelList<8>);
+    p.sizeRow(196);
     return p;
 }
 
 Panel heightPanel() {
     Panel p;
-    p.choiceRow(2301, 2304, 30, {"Raise", "Smooth", "Level"});
-    p.sizeRow(190);
+    p.choiceRow(2301, 2304, 34, {"Raise", "Smooth", "Level"}, 64);
+    p.sizeRow(196);
     return p;
 }
 
 Panel paintPanel() {
-    Panel p;
+    Panel p(kWideWidth);
     p.backdrop("bppaint.imb");
     p.choiceRow(2454, 2456, 8, {"Paint", "Mix"}, 70);
-    // Eighteen swatches in six columns of three rows: marker, picture and caption. The marker, drawn
+    // Eighteen swatches in six columns of three: marker, picture and caption. The marker, drawn
     // first, frames the whole swatch when lit; a press on the picture chooses as one on the caption.
     for (int16_t i = 0; i < 18; ++i) {
         const int16_t x = int16_t(3 + 54 * (i / 3)), y = int16_t(40 + 46 * (i % 3));
@@ -160,35 +174,37 @@ Panel paintPanel() {
         p.controls.back().options = 0;
         p.button(uint16_t(2436 + i), x, int16_t(y + 28), 50, 16, " ");
     }
-    p.sizeRow(190);
+    p.sizeRow(196);
     return p;
 }
 
-// The track panel's controls stand in one row here; `layoutTrackPanel` arranges them for the era and
-// the options available.
+// The track panel's controls as they stand with every choice shown; `layoutTrackPanel` arranges them
+// for the era and the options available.
 Panel trackPanel(bool newer) {
     Panel p;
     p.backdrop("bptrack.imb");
-    p.choiceRow(2200, 2201, 30, {"Single", "Double", "Plain", "Electric", "Wood", "Iron", "Stone"}, 54, 2);
-    if (newer) p.choiceRow(2222, 2228, 90, {" ", " ", " ", " ", " ", " "}, 60);
+    p.choiceRow(2200, 2201, 30, {"Single", "Double"}, 103, 2);
+    p.choiceRow(2204, 2205, 70, {"Plain", "Electric"}, 103, 2);
+    p.choiceRow(2208, 2209, 110, {"Wood", "Iron", "Stone"}, 64, 2);
+    if (newer) p.choiceRow(2222, 2228, 150, {" ", " ", " "}, 64), p.choiceRow(2225, 2231, 190, {" ", " ", " "}, 64);
     return p;
 }
 
 Panel bulldozePanel() {
     Panel p;
-    p.sizeRow(190);
+    p.sizeRow(196);
     return p;
 }
 
 Panel fillPanel() {
     Panel p;
-    p.choiceRow(2500, 2502, 30, {"Matching", "Flood"});
-    p.choiceRow(2504, 2507, 90, {"Type", "Above", "Below"});
+    p.choiceRow(2500, 2502, 34, {"Matching", "Flood"});
+    p.choiceRow(2504, 2507, 94, {"Type", "Above", "Below"}, 64);
     return p;
 }
 
 Panel overviewPanel() {
-    Panel p;
+    Panel p(kWideWidth);
     p.text(2012, 10, 8, 200, " ");
     const char* const kModes[5] = {"Cargo", "Stations", "Grades", "Overlay", "Company"};
     for (int16_t m = 0; m < 5; ++m)
@@ -197,7 +213,7 @@ Panel overviewPanel() {
     p.button(3603, 250, 4, 80, 22, "All", 3606);
     p.button(3604, 336, 4, 80, 22, "None", 3606);
     // The company list answers in mode 4 only (group 3610).
-    p.listBox(3605, 10, 64, 230, 150);
+    p.listBox(3605, 10, 64, 150, kWidePanelList);
     p.controls.back().group = 3610;
     return p;
 }
@@ -223,7 +239,10 @@ const Built& built() {
         out.panels.reserve(std::size(kinds));
         for (const auto& k : kinds) out.panels.push_back(k.make());
         for (size_t i = 0; i < std::size(kinds); ++i)
-            out.layouts.push_back({kinds[i].name, kWidth, kHeight, 0, 0, kWidth, kHeight, 0, 0, out.panels[i].controls});
+            {
+            const int16_t w = out.panels[i].width;
+            out.layouts.push_back({kinds[i].name, w, kHeight, 0, 0, w, kHeight, 0, 0, out.panels[i].controls});
+        }
         return out;
     }();
     return b;

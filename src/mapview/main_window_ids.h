@@ -28,7 +28,7 @@ enum MainWindowControl : uint16_t {
     kZoomPlusButton = 219,
     kListScreenButton = 220, // the list screen of the side list's tab
     kOverviewButton = 221,
-    kSidePanelButton = 222, // shows or hides the side panel; bit 2 while no build panel is shown
+    kSidePanelButton = 222, // widens or narrows the side list; takes no press while a build panel shows
     // Groups whose enable bits follow whether the map may be edited.
     kEditingToolsGroup = 295,
     kGameToolsGroup = 332,

@@ -442,7 +442,7 @@ constexpr CatalogControl kMainScreenControls[] = {
      "mwfrmm.imb",
      nullptr,
      kFrameRight},
-    // The side panel's switch (its bit 2 is set while no build panel is shown).
+    // The side list's switch between its narrow and wide lists (no press while a build panel shows).
     {kButtonControl,
      kSidePanelButton,
      1,

@@ -21,6 +21,9 @@ constexpr uint8_t kYellowText = 10;
 constexpr RecordField kFileButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                        {button::marginX, 2, 4}, {button::marginY, 2, 10}};
 constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
+// The chooser's own paper under its frame, the oak desk of the chairman's papers: the game goes on
+// behind the chooser, and its rows cannot be read on the moving map.
+constexpr RecordField kDeskTile[] = {{picture::image, 2, 0}, {picture::fillMode, 4, 1}};
 constexpr RecordField kFileList[] = {{list::visibleRows, 4, kFileListRows}, {list::rowsLeft, 4, 4},   {list::rowsTop, 4, 4},
                                      {list::rowWidth, 4, 280},   {list::rowHeight, 4, kFileListRowHeight}, {list::rowGap, 4, kFileListRowGap},
                                      {list::scrollBarX, 4, 290}, {list::textJustifyV, 4, 1},
@@ -37,6 +40,7 @@ constexpr CatalogControl fileButton(uint16_t id, int16_t x, int16_t y, const cha
 // preview and the map size on the right. The second pair (410, 411) is the set-up screen's: here it
 // would only repeat the first.
 constexpr CatalogControl kChooserControls[] = {
+    {kPictureControl, 0, -1, 0, 0, 0, 562, 572, kOptNoPress, {}, {}, "scenebg.imb", nullptr, kDeskTile},
     {kPictureControl, 400, -1, 0, 0, 0, 562, 572, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop},
     {kListBoxControl, kChooserList, 0, 0, 20, 20, 310, kFileListScrollBar, 0, {}, {}, kFileListImages, nullptr, kFileList, kYellowText},
     {kTextControl, kChooserName, 0, 0, 24, 474, 300, 16, 0, {}, {}, nullptr, " ", kNameField},

@@ -130,7 +130,8 @@ std::vector<CatalogControl> build() {
 
     // The file chooser inside the screen: the list, the name, the preview, the size, the start year,
     // the buttons. Alone it slides over the new game's panel below its title, so it is opaque and
-    // drawn above that panel's controls.
+    // drawn above that panel's controls. One confirming and cancelling pair under the list: the
+    // second pair (410, 411), which the chooser answers too, would only repeat it.
     b.panel(kSetupScenarioPanel, 531, 125, 480, 315);
     b.picture(0, 3105, 531, 125, 480, 315);
     b.listBox(kChooserList, 3105, 541, 135, 290, 244, kChooserRows);
@@ -140,8 +141,6 @@ std::vector<CatalogControl> build() {
     b.label(kChooserMapSize, 3105, 840, 262, 160, 40, " ");
     b.push(kChooserConfirm, 3105, 545, 400, 120, 34, "OK");
     b.push(kChooserCancel, 3105, 680, 400, 120, 34, "CANCEL");
-    b.push(kChooserConfirmAlt, 3105, 880, 310, 110, 34, "OK");
-    b.push(kChooserCancelAlt, 3105, 880, 350, 110, 34, "CANCEL");
     b.label(kChooserStartYear, 3105, 815, 408, 60, 16, " ");
     b.push(kChooserYearUp, 3105, 880, 402, 40, 26, "+");
     b.push(kChooserYearDown, 3105, 926, 402, 40, 26, "-");

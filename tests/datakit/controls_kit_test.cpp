@@ -62,7 +62,7 @@ TEST(KitControls, BoxFramesAndCompassHaveTheirPlacedSizes) {
     } const frames[] = {
         {"eagled.imb", 1, 489, 46},   {"eagled.imb", 7, 110, 54}, {"eagled.imb", 8, 110, 54},
         {"eagled.imb", 9, 337, 31},   {"eagled.imb", 10, 34, 18}, {"eagled.imb", 11, 34, 18},
-        {"eagled.imb", 12, 34, 18},   {"eagled.imb", 13, 34, 18}, {"eagled.imb", 14, 224, 120},
+        {"eagled.imb", 12, 34, 18},   {"eagled.imb", 13, 34, 18}, {"eagled.imb", 14, 224, 139},
         {"eagled.imb", 15, 176, 104}, {"eagled.imb", 21, 160, 8}, {"eagled.imb", 22, 160, 8},
         {"eagled.imb", 23, 367, 31},  {"compass.imb", 0, 30, 30}, {"compass.imb", 16, 20, 30},
         {"compass.imb", 19, 40, 22}};

@@ -194,8 +194,8 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     numbers.push_back(2274);
     // The scenario's end, the year-end book and the high-score table.
-    for (int n : {1,    2,    34,   37,   62,   215,  389,  401,  1246, 1247, 1388, 1389,
-                  1390, 2207, 2690, 2711, 2862, 3028, 3104, 3312, 3326, 3391, 2797, 2809})
+    for (int n : {1,    2,    34,   37,   62,   215,  389,  401,  1246, 1247, 1388, 1389, 1390,
+                  2207, 2690, 2711, 2862, 3028, 3104, 3312, 3326, 3391, 3394, 2797, 2809})
         numbers.push_back(n);
     for (auto [first, last] :
          {std::pair{170, 181}, {1215, 1219}, {1223, 1235}, {1541, 1549}, {2372, 2378}, {2749, 2764}})

@@ -17,7 +17,7 @@ source "$here/kit_under_xvfb.sh"
 # industries page's copy button at (748, 505), its second weight's right arrow at (697, 215); OK and
 # Cancel at (588, 572) and (748, 572). The buildings and territory panels' toolbar buttons at (35, 425)
 # and (35, 238), their rows 18 pixels apart from (395, 560), the territory list's down arrow at
-# (508, 676); the box's percentage at (648, 201), a part's parent at (648, 281) and its OK at (402, 691).
+# (496, 672); the box's percentage at (648, 201), a part's parent at (648, 281) and its OK at (402, 691).
 # Shots: 1 the map; 2 the town's window; 3 its industries; 4 the towns to copy from; 5 the weights
 # copied; 6 a weight moved; 7 the industries opened again; 8 a new city's window; 9 cancelled, the
 # map as before; 10 the part's row chosen; 11 its box; 12 the wrong parent refused; 13 the parent kept;
@@ -52,7 +52,7 @@ source "$here/kit_under_xvfb.sh"
         echo "500 click 748 572"
         echo "1500 key 44"
         echo "500 click 35 238"
-        for _ in 1 2 3 4 5; do echo "300 click 508 676"; done
+        for _ in 1 2 3 4 5; do echo "300 click 496 672"; done
         echo "1000 click 395 686"
         echo "2500 key 44"
         echo "300 click 395 686"

@@ -79,7 +79,7 @@ backspaces() { for _ in $(seq "$1"); do echo "60 key 8"; done; }
         echo "1500 click 90 145"
         echo "1500 click 154 144"
         echo "1000 key 44"
-        echo "500 click 422 315"
+        echo "500 click 94 417"
         echo "2000 key 44"
         echo "500 click 930 630"
         echo "6000 key 44"

@@ -42,7 +42,7 @@ inputScript <<'SCRIPT'
 7500 click 620 488
 8000 click 90 145
 8500 click 161 202
-9500 click 422 315
+9500 click 94 417
 10500 click 930 630
 12000 key 44
 12500 key 19

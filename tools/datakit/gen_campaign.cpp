@@ -77,12 +77,22 @@ constexpr Board kBoards[2][6] = {
      {1213, 618, 76, 38},
      {2845, 618, 76, 38}}};
 
+// By day the scenarios' titles, written in white, stand on dark slate boards behind each panel's six
+// rows (a panel's left edge + 190, 12 below its top, 236 x 212): on the sky they could not be read.
+constexpr Board kSlates[3] = {
+    {309 + 190, 193 + 12, 236, 212}, {1290 + 190, 193 + 12, 236, 212}, {2329 + 190, 193 + 12, 236, 212}};
+
 void drawBoards(Canvas& c, int tile, bool night) {
     const int left = (tile % 24) * 128, top = tile >= 24 ? 384 : 0;
     for (const Board& b : kBoards[night ? 1 : 0]) {
         c.fill(b.x - left, b.y - top, b.w, b.h, cube(5, 5, 4));
         c.frame(b.x - left, b.y - top, b.w, b.h, cube(2, 1, 0));
     }
+    if (!night)
+        for (const Board& b : kSlates) {
+            c.fill(b.x - left, b.y - top, b.w, b.h, cube(0, 1, 1));
+            c.frame(b.x - left, b.y - top, b.w, b.h, cube(2, 1, 0));
+        }
 }
 
 Bytes strip(bool night) {

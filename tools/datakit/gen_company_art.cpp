@@ -168,21 +168,22 @@ Bytes portraitSet(int count, bool chairman, uint32_t w, uint32_t h) {
     return encodeImageSet(images);
 }
 
-// The info panel writes its pages in white over the large logo: the logo is laid in dimmed, each
-// colour at half its steps, so the page reads over it and the badge still shows.
-Canvas dimmed(Canvas c) {
-    for (uint8_t& p : c.pixels) {
+// The info panel writes its pages in white, and their warnings in salmon, over the large logo: the
+// logo is a dark plate as large as the panel with the badge laid in low greys by its lightness, dark
+// enough under either ink everywhere while the badge still shows.
+constexpr uint32_t kPanelW = 238, kPanelH = 215;
+constexpr int kPlate = 2, kDarkest = 3, kLightest = 7;
+Canvas panelLogo(int logo) {
+    Canvas badge = logoPicture(logo, 160);
+    for (uint8_t& p : badge.pixels) {
         if (p == kClear) continue;
-        if (p >= 232) {
-            p = grey((p - 232) / 2);
-        } else if (p >= 16) {
-            const int k = p - 16;
-            p = cube(k / 36 / 2, k / 6 % 6 / 2, k % 6 / 2);
-        } else {
-            p = grey(4);
-        }
+        const uint16_t c = kitColour555(p);
+        const int lightness = 2 * (c >> 10 & 31) + 5 * (c >> 5 & 31) + (c & 31); // 0 .. 248
+        p = grey(kDarkest + lightness * (kLightest - kDarkest) / 248);
     }
-    return c;
+    Canvas plate(kPanelW, kPanelH, grey(kPlate));
+    paste(plate, badge, int(kPanelW - badge.width) / 2, int(kPanelH - badge.height) / 2);
+    return plate;
 }
 
 void writeCompanyArt(Output& out) {
@@ -194,7 +195,7 @@ void writeCompanyArt(Output& out) {
         std::snprintf(name, sizeof name, "brlogo%02d.imb", logo);
         std::vector<ImageSource> images(1);
         images[0].paletteNumber = kInterfacePalette;
-        images[0].frames.push_back({{}, {runCodedPiece(dimmed(logoPicture(logo, 160)))}});
+        images[0].frames.push_back({{}, {runCodedPiece(panelLogo(logo))}});
         out.addPackItem(kMainPack, name, encodeImageSet(images));
     }
     out.addPackItem(kMainPack, "portmang.imb", portraitSet(kManagerPortraits, false, 64, 80));

@@ -255,13 +255,15 @@ Bytes unitPictures() {
     return imageSetOf(pictures);
 }
 
-// The build panels' backdrops "bpbackdr.imb": 0 blank, 1 the plain backdrop, 2..7 the same, 8 the
-// overview panel's in sandbox mode.
+// The build panels' backdrops "bpbackdr.imb": 0 blank, 1 the plain backdrop, 2..7 the same (232 x
+// 230, the panel beside the narrow side list), 8 the overview panel's in sandbox mode and 9 its plain
+// one (460 wide).
 Bytes panelBackdrops() {
     std::vector<Picture> pictures{box(4, 4, kClear, kClear)};
     for (int i = 1; i < 8; ++i)
-        pictures.push_back(box(460, 230, kLightGrey, kDarkGrey));
+        pictures.push_back(box(232, 230, kLightGrey, kDarkGrey));
     pictures.push_back(box(460, 230, uint8_t(16 + 36 * 2 + 6 * 4 + 2), kDarkGrey));
+    pictures.push_back(box(460, 230, kLightGrey, kDarkGrey));
     return imageSetOf(pictures);
 }
 
@@ -287,25 +289,25 @@ Bytes trackBackdrops() {
     std::vector<Picture> pictures{box(4, 4, kClear, kClear), box(4, 4, kClear, kClear)};
     for (int electric = 0; electric < 2; ++electric)
         for (int era = 1; era <= 3; ++era)
-            pictures.push_back({460, 230, [=](Canvas& c) {
-                                    verticalGradient(c, 0, 0, 460, 120, {cube(2, 3, 5), cube(4, 5, 5)});
+            pictures.push_back({232, 230, [=](Canvas& c) {
+                                    verticalGradient(c, 0, 0, 232, 120, {cube(2, 3, 5), cube(4, 5, 5)});
                                     landscape(c, 110, uint32_t(era));
-                                    speckle(c, 0, 150, 460, 50, era == 1 ? kSoil : kGravel, uint32_t(era), 2);
-                                    for (int x = 4; x < 460; x += 14)
+                                    speckle(c, 0, 150, 232, 50, era == 1 ? kSoil : kGravel, uint32_t(era), 2);
+                                    for (int x = 4; x < 232; x += 14)
                                         slab(c, x, 160, 8, 30, era == 3 ? kConcrete : kTimber);
                                     for (int y : {166, 182}) {
-                                        c.fill(0, y, 460, 3, kSteel.tone[3]);
-                                        c.fill(0, y + 3, 460, 1, kSteel.tone[0]);
+                                        c.fill(0, y, 232, 3, kSteel.tone[3]);
+                                        c.fill(0, y + 3, 232, 1, kSteel.tone[0]);
                                     }
                                     if (electric) {
-                                        for (int x = 40; x < 460; x += 140) {
+                                        for (int x = 40; x < 232; x += 140) {
                                             slab(c, x, 60, 6, 110, kSteel);
                                             c.fill(x, 64, 60, 3, kSteel.tone[1]);
                                         }
-                                        c.fill(0, 84, 460, 1, grey(2));
-                                        line(c, 0, 70, 460, 70, grey(3));
+                                        c.fill(0, 84, 232, 1, grey(2));
+                                        line(c, 0, 70, 232, 70, grey(3));
                                     }
-                                    c.frame(0, 0, 460, 230, grey(3));
+                                    c.frame(0, 0, 232, 230, grey(3));
                                 }});
     return imageSetOf(pictures);
 }
@@ -318,16 +320,16 @@ Bytes buildingPictures() {
         last = std::max(last, int(t.picture));
     std::vector<Picture> pictures;
     for (int n = 0; n <= last; ++n)
-        pictures.push_back({200, 90, [n](Canvas& c) {
-                                verticalGradient(c, 0, 0, 200, 60, {cube(2, 3, 5), cube(4, 5, 5)});
-                                speckle(c, 0, 60, 200, 30, kGrass, uint32_t(n), 2);
+        pictures.push_back({100, 90, [n](Canvas& c) {
+                                verticalGradient(c, 0, 0, 100, 60, {cube(2, 3, 5), cube(4, 5, 5)});
+                                speckle(c, 0, 60, 100, 30, kGrass, uint32_t(n), 2);
                                 for (const BuildingType& t : kBuildingTypes)
                                     if (t.picture == n && t.kind != 0) {
                                         const BuildingPicture p = buildingPicture(t, 0);
-                                        paste(c, p.canvas, 100 - p.ox, 80 - p.oy);
+                                        paste(c, p.canvas, 50 - p.ox, 80 - p.oy);
                                         break;
                                     }
-                                c.frame(0, 0, 200, 90, grey(3));
+                                c.frame(0, 0, 100, 90, grey(3));
                             }});
     return imageSetOf(pictures);
 }
@@ -427,7 +429,8 @@ Bytes messageBoxImages() {
                                c.frame(t, t, int(w) - 2 * t, int(h) - 2 * t, kBrown);
                        }};
     };
-    pictures[14] = frameOnly(224, 120, 3);
+    // Around the car pop-up's 208 x 125 picture, 8 pixels out at the sides and 7 above and below.
+    pictures[14] = frameOnly(224, 139, 3);
     pictures[15] = frameOnly(176, 104, 3);
     pictures[23] = frameOnly(367, 31, 2);
     return imageSetOf(pictures);

@@ -4,6 +4,7 @@
 #include "datakit/gen_images.h"
 #include "datakit/kit.h"
 
+#include <cmath>
 #include <vector>
 
 namespace kit {
@@ -45,12 +46,33 @@ Canvas portraitFrame() {
     return c;
 }
 
-// A roller of four teeth, turned a quarter further in each picture.
+// A brass cogwheel of eight teeth with four spokes, turned a quarter of a tooth further in each
+// picture, so the four pictures in turn set it turning as the list moves.
 Canvas roller(int turn) {
-    Canvas c(48, 48, kGrey);
-    c.frame(0, 0, 48, 48, kBlack);
-    const int x = 8 + 8 * turn;
-    c.fill(x, 4, 8, 40, kDarkGrey);
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr uint8_t kBrass = cube(4, 3, 1), kBrassEdge = cube(2, 1, 0), kHub = cube(3, 2, 0);
+    Canvas c(48, 48, kClear);
+    const double start = turn * kPi / 16;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const double dx = x + 0.5 - 24, dy = y + 0.5 - 24, r = std::sqrt(dx * dx + dy * dy);
+            const double a = std::atan2(dy, dx) - start;
+            // A tooth stands where the angle's eighth of a turn is in its first half.
+            const double phase = std::fmod(a / (2 * kPi) * 8 + 16, 1.0);
+            const double outer = phase < 0.5 ? 22 : 17;
+            // Four spokes between the rim and the hub, turning with the teeth.
+            const double spoke = std::fmod(a / (2 * kPi) * 4 + 8.125, 1.0);
+            uint8_t colour = uint8_t(kClear);
+            if (r < 3)
+                colour = kBrassEdge;
+            else if (r < 7)
+                colour = kHub;
+            else if (r < 13)
+                colour = spoke < 0.25 ? kBrass : uint8_t(kClear);
+            else if (r < outer)
+                colour = r > outer - 1.5 || r < 14 ? kBrassEdge : kBrass;
+            c.pixels[size_t(y) * 48 + size_t(x)] = colour;
+        }
     return c;
 }
 

@@ -1,9 +1,12 @@
 // The stock screen's pictures, "stockdtl.imb": 0 and 1 the two view tabs, 2 the paper behind the page,
-// 3 and 4 the view markers (view + 2), 5 the rule under the overview, 8 the frame over the chosen
+// 3 and 4 the view markers (view + 2), 5 clear (the overview's own control), 8 the frame over the chosen
 // chairman's portrait; 6 and 7 are unused.
 #include "datakit/gen_images.h"
 #include "datakit/kit.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace kit {
@@ -20,10 +23,10 @@ ImageSource imageOf(const Canvas& c) {
     return image;
 }
 
-Canvas tab(int mark) {
+// A plain tab: its caption names the view.
+Canvas tab() {
     Canvas c(86, 30, kTabFace);
     c.frame(0, 0, 86, 30, kInk);
-    c.fill(10 + 30 * mark, 10, 20, 10, kInk);
     return c;
 }
 
@@ -33,16 +36,39 @@ Canvas paper() {
     return c;
 }
 
-// The marker of a view: one block for the overview, two for the company view.
+// The marker of a view, light on the screen's backdrop, a picture of what the view shows: the overview's
+// market as a price line rising over its axes, the company view's company as its office.
+void line(Canvas& c, int x0, int y0, int x1, int y1, uint8_t colour) {
+    const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int i = 0; i <= steps; ++i) {
+        const int x = x0 + (x1 - x0) * i / std::max(steps, 1), y = y0 + (y1 - y0) * i / std::max(steps, 1);
+        c.fill(x, y, 2, 2, colour);
+    }
+}
 Canvas marker(int view) {
     Canvas c(80, 30, kClear);
-    for (int i = 0; i < view; ++i)
-        c.fill(8 + 30 * i, 8, 20, 14, kMarker);
+    if (view == 1) {
+        c.fill(8, 3, 2, 24, kTabFace);
+        c.fill(8, 25, 64, 2, kTabFace);
+        const int points[][2] = {{12, 21}, {24, 15}, {34, 18}, {46, 10}, {56, 12}, {68, 4}};
+        for (size_t i = 0; i + 1 < std::size(points); ++i)
+            line(c, points[i][0], points[i][1], points[i + 1][0], points[i + 1][1], kPaper);
+    } else {
+        // A pediment over a front of columns on a step.
+        for (int r = 0; r < 7; ++r)
+            c.fill(40 - 3 * r - 3, 3 + r, 6 * r + 6, 1, kPaper);
+        c.fill(22, 10, 36, 2, kTabFace);
+        for (int col = 0; col < 5; ++col)
+            c.fill(24 + 7 * col, 12, 3, 11, kPaper);
+        c.fill(20, 23, 40, 2, kTabFace);
+        c.fill(18, 25, 44, 2, kTabFace);
+    }
     return c;
 }
 
+// Nothing the screen shows needs a rule under the overview: its picture is clear.
 Canvas rule() {
-    return Canvas(260, 6, kInk);
+    return Canvas(260, 6, kClear);
 }
 
 // A frame whose inside stays clear, so the portrait under it shows.
@@ -57,7 +83,7 @@ void writeStockScreenImages(Output& out) {
     const ImageSource unused = imageOf(Canvas(4, 4, kClear));
     out.addPackItem(
         kMainPack, "stockdtl.imb",
-        encodeImageSet({imageOf(tab(0)), imageOf(tab(1)), imageOf(paper()), imageOf(marker(1)),
+        encodeImageSet({imageOf(tab()), imageOf(tab()), imageOf(paper()), imageOf(marker(1)),
                         imageOf(marker(2)), imageOf(rule()), unused, unused, imageOf(portraitFrame())}));
 }
 

@@ -1,9 +1,10 @@
 // The train windows' image sets: the buy window's engine pictures "side11_8.imb" (one per picture
-// index, drawn below their origin since the list places them 39 pixels above the row), the detail
-// screen's cabs, the twelve gauge sets, its backdrop and picture set "tdmisc.imb", its switches
-// "tdedit.imb", the stops' cargo pictures "side08_2.imb" and car pictures "side10_7.imb", the list's
-// "trainlst.imb" (0 backdrop, 2-5 row backgrounds, 6 the consist's end), the rows' unit pictures
-// "side15_1.imb" and buttons "trndbut.imb" (10/11 delete and replace, 12/13 and 14/15 the years).
+// index, drawn 40 pixels below their origin: the list places them 39 pixels above the row and its
+// names 41 pixels below), the detail screen's cabs, the twelve gauge sets, its backdrop and picture
+// set "tdmisc.imb", its switches "tdedit.imb", the stops' cargo pictures "side08_2.imb" and car
+// pictures "side10_7.imb", the list's "trainlst.imb" (0 backdrop, 2-5 row backgrounds, 6 the
+// consist's end), the rows' unit pictures "side15_1.imb" and buttons "trndbut.imb" (10/11 delete and
+// replace, 12/13 and 14/15 the years).
 #include "datakit/gen_images.h"
 #include "datakit/gen_train_art.h"
 #include "datakit/gen_ui_art.h"
@@ -279,7 +280,8 @@ Bytes editSwitches() {
 }
 
 void writeTrainScreenImages(Output& out) {
-    out.addPackItem(kMainPack, "side11_8.imb", unitPictureSet(120, 40, 45));
+    // From the row's top pixel down to the line its name starts on (41), clear of the name.
+    out.addPackItem(kMainPack, "side11_8.imb", unitPictureSet(120, 40, 40));
     out.addPackItem(kMainPack, "side15_1.imb", unitPictureSet(48, 20, 0));
     out.addPackItem(kMainPack, "td_steam.imb", cabs(0));
     out.addPackItem(kMainPack, "td_diese.imb", cabs(1));

@@ -29,6 +29,7 @@ const std::vector<KitText>& cityEditorTexts() {
         {1163, "Tudor"},
         {1165, "Kyoto Revival"},
         {2316, "Building kinds this city can grow in %1: %2. By %3: %4."},
+        {3395, "From %1"}, // the selected kind's first year
         {2390, "There is no territory with that number."},
         {2391, "That territory is not a group."},
         {2392, "The first territory is always a group."},

@@ -74,7 +74,7 @@ const std::vector<KitText>& mainScreenTexts() {
         {37, "Net income:"},
         // A chairman's stock: the heading over the stock overview's companies and, as "Stock: $100", the
         // portfolio value's label in the side list and the players' list.
-        {41, "Stock:"},
+        {41, "Company shares:"},
         // The arrival report page: its title (%1 the report number), the two names, the lines.
         {110, "Cargo delivered"},
         {130, "Arrival report %1"},

@@ -73,8 +73,10 @@ const std::vector<KitText>& yearEndTexts() {
         {2376, "The company's value rose by %1 to %2."},
         {2377, "Two managers are looking for a post: %1 and %2."},
         {2378, "ECONOMY: %1"},
-        {3028, "Events"},
-        {3326, "THE YEAR'S EVENTS"},
+        // The second chapter shows what the goals pages show, the scenario's text events, under their
+        // heading 3326 ("GOALS"); 3394 fills it when the events write nothing.
+        {3028, "Goals"},
+        {3394, "This scenario sets no goals."},
         {3391, "THE DAY IN REVIEW"},
         // The scenario's end.
         {2207, "Do you want to keep playing this scenario?"},

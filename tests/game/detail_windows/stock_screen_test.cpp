@@ -149,14 +149,14 @@ TEST_F(StockScreen, TheOverviewOffersTradesAndDrawingLeavesTheWorldAlone) {
 
 // The overview's words as the kit gives them: the chairman's labels carry one colon each (the texts
 // bring their own, for the side list's "Cash: $100"), and the heading over the companies' names, text 41
-// ("Stock:", the side list's label of the portfolio value), drops its colon.
+// ("Company shares:", the side list's label of the portfolio value), drops its colon.
 TEST_F(StockScreen, TheOverviewsLabelsReadOnce) {
     start();
     const std::string chairman = stockChairmanText(me);
     EXPECT_NE(chairman.find("{[HJL]Cash:}"), std::string::npos) << chairman;
     EXPECT_EQ(chairman.find("::"), std::string::npos) << chairman;
     const StockHeadings headings = stockOverviewHeadings();
-    EXPECT_EQ(headings.names, "[U2]Stock");
+    EXPECT_EQ(headings.names, "[U2]Company shares");
     EXPECT_EQ(headings.figures.find(':'), std::string::npos) << headings.figures;
 }
 

@@ -27,12 +27,19 @@
 #include "game/detail_windows/box_driver.h"
 #include "game/screens/main_screen_fixture.h"
 #include "mapview/main_window_ids.h"
+#include "mapview/map_view.h"
+#include "mapview/shared_images.h"
+#include "platform/clock.h"
 #include "platform/window.h"
 #include "railway/cargo_types.h"
 #include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "screens/campaign_ids.h"
+#include "screens/car_type_popup.h"
+#include "screens/file_windows_ids.h"
+#include "screens/info_panel.h"
+#include "screens/message_box_ids.h"
 #include "screens/options_window.h"
 #include "screens/options_window_ids.h"
 #include "screens/screen_frames_ids.h"
@@ -50,6 +57,7 @@
 #include "world/command_record.h"
 #include "world/event_records.h"
 #include "world/message_windows.h"
+#include "world/messages.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"
 #include "world/screen_mode.h"
@@ -84,6 +92,7 @@ struct Glyph {
     double contrast; // of the glyph's ink against the paper it covered; 1 when nothing showed
     int32_t text;    // the drawn text it belongs to
     int32_t region;  // the row or box being drawn (-1 none)
+    int32_t lift;    // how far its page's curve lifts it on the screen
 };
 
 double luminance(uint32_t pixel) {
@@ -151,7 +160,8 @@ struct Recorder {
                           p.ellipsis,
                           inked ? sum / inked : 1.0,
                           texts,
-                          region});
+                          region,
+                          0});
     }
     static void start() {
         glyphs.clear(), regions.clear(), enclosing.clear(), region = -1, texts = 0,
@@ -341,6 +351,61 @@ void expectFiguresOnTheirLabelsLines(const std::string& window, const std::vecto
         });
         EXPECT_TRUE(found) << window << ": " << label << " ... " << figure << " in "
                            << testing::PrintToString(shown);
+    }
+}
+
+// A book page's glyphs lifted as the page's curve lifts the columns under them, each by the column
+// at its middle: where the player sees them.
+void liftPage(int32_t region, const uint8_t* curve, int32_t columns) {
+    ASSERT_GE(region, 0);
+    const Rect& r = Recorder::regions[size_t(region)];
+    for (Glyph& g : Recorder::glyphs) {
+        const int32_t column = g.cell.x + g.cell.w / 2 - r.x;
+        if (g.region == region && column >= 0 && column < columns) g.lift = curve[column];
+    }
+}
+
+// Each figure stands level with its label where the player sees it, after it: the label's words, then
+// to their right the figure, its glyphs' tops among the label's, with nothing but a colon between them.
+void expectFiguresLevelWithTheirLabels(const std::string& window, const std::vector<Figure>& figures) {
+    std::vector<const Glyph*> inked;
+    for (const Glyph& g : Recorder::glyphs)
+        if (g.ch != ' ') inked.push_back(&g);
+    const auto top = [](const Glyph* g) { return g->cell.y - g->lift; };
+    // The runs of one text's glyphs that spell s, in the order they were drawn.
+    const auto runsOf = [&](const std::string& s) {
+        std::vector<std::vector<const Glyph*>> runs;
+        for (size_t i = 0; !s.empty() && i + s.size() <= inked.size(); ++i) {
+            std::vector<const Glyph*> run;
+            for (size_t k = 0;
+                 k < s.size() && inked[i + k]->text == inked[i]->text && inked[i + k]->ch == uint8_t(s[k]);
+                 ++k)
+                run.push_back(inked[i + k]);
+            if (run.size() == s.size()) runs.push_back(run);
+        }
+        return runs;
+    };
+    for (const Figure& f : figures) {
+        std::string label = glyphsOf(getText(f.label));
+        if (!label.empty() && label.back() == ':') label.pop_back();
+        const auto labels = runsOf(label);
+        ASSERT_FALSE(labels.empty()) << window << ": no " << label;
+        const std::vector<const Glyph*>& words = labels.front();
+        int32_t highest = top(words.front()), lowest = highest;
+        for (const Glyph* g : words)
+            highest = std::min(highest, top(g)), lowest = std::max(lowest, top(g));
+        const int32_t right = words.back()->cell.x + words.back()->cell.w;
+        const auto level = [&](const Glyph* g) { return top(g) >= highest - 2 && top(g) <= lowest + 2; };
+        bool found = false;
+        for (const auto& run : runsOf(glyphsOf(f.figure))) {
+            if (run.front()->cell.x < right || !std::all_of(run.begin(), run.end(), level)) continue;
+            const bool between = std::any_of(inked.begin(), inked.end(), [&](const Glyph* g) {
+                return g->ch != ':' && level(g) && g->cell.x >= right && g->cell.x < run.front()->cell.x;
+            });
+            found = found || !between;
+        }
+        EXPECT_TRUE(found) << window << ": " << label << " ... " << f.figure << " not level, in "
+                           << testing::PrintToString(shownLines());
     }
 }
 
@@ -855,7 +920,9 @@ void expectButtonsSayWhatTheyDo(const std::string& window) {
             }
             if (!words || !picture) continue;
             const int32_t pictureW = frameWidth(picture, 0);
-            if (pictureW <= 0 || pictureW >= c->rec.width) continue;
+            // The kit's clear 4 x 4 placeholder (the info panel's unlocked lock button) draws no face:
+            // the caption stands alone, as a label does.
+            if (pictureW <= 4 || pictureW >= c->rec.width) continue;
             for (const Glyph& g : Recorder::glyphs) {
                 if (g.ch != ' ' && r.holds(g.cell.x, g.cell.y, 1, 1)) {
                     EXPECT_LE(g.cell.x + g.cell.w, r.x + pictureW)
@@ -873,6 +940,22 @@ std::vector<std::string> shownTexts() {
     for (int32_t t = 1; t <= Recorder::texts; ++t)
         texts.push_back(textOf(t));
     return texts;
+}
+
+// The shown pictures first..last are drawn as something: more than the three colours of a plain box
+// with a frame and a bar in it.
+void expectPicturesDepictSomething(const std::string& window, uint32_t first, uint32_t last) {
+    for (uint32_t id = first; id <= last; ++id) {
+        const Control* c = findControlInAnyWindow(id);
+        ASSERT_TRUE(c && c->isShown()) << window << ": picture " << id;
+        std::vector<uint32_t> colours;
+        for (int32_t y = c->screenY(); y < c->screenY() + c->rec.height; ++y)
+            for (int32_t x = c->screenX(); x < c->screenX() + c->rec.width; ++x)
+                if (const uint32_t p = pixelAt(&g_backBuffer, x, y);
+                    std::find(colours.begin(), colours.end(), p) == colours.end())
+                    colours.push_back(p);
+        EXPECT_GT(colours.size(), 3u) << window << ": picture " << id << " is a plain box";
+    }
 }
 
 // A window that runs a loop of its own: measured from the idle hook once it stands on top, painted
@@ -916,13 +999,16 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         click(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
     };
     // Measured where it stands, with the window's own checks.
-    const auto measured = [](const std::string& window, bool ink = true) {
+    const auto shot = [](const std::string& window) {
         if (const char* folder = std::getenv("KDX_SHOTS")) {
             std::string name = window;
             std::replace(name.begin(), name.end(), ' ', '_');
             writePcxScreenshot((std::string(folder) + "/" + name + ".pcx").c_str(), g_backBuffer, true, 0, 0,
                                int32_t(g_backBuffer.width), int32_t(g_backBuffer.height));
         }
+    };
+    const auto measured = [&](const std::string& window, bool ink = true) {
+        shot(window);
         expectReadableRegions(window, ink);
         expectButtonsSayWhatTheyDo(window);
     };
@@ -935,8 +1021,9 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
                    !r.holds(g.box.x, g.box.y, g.box.w, g.box.h);
         });
     };
+    // With read clear only the window's own check is made.
     const auto modal = [&](const std::string& window, uint32_t opener, std::function<bool()> ready,
-                           uint32_t leave, std::function<void()> check) {
+                           uint32_t leave, std::function<void()> check, bool read = true) {
         OnTop::ready = ready;
         OnTop::leave = leave;
         OnTop::measured = false;
@@ -944,7 +1031,7 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         OnTop::measure = [=] {
             paintScreen(true);
             onlyTheTopWindow();
-            measured(window);
+            if (read) measured(window);
             check();
         };
         g_engineHooks.idle = OnTop::idle;
@@ -955,18 +1042,18 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         EXPECT_TRUE(OnTop::measured) << window << " never stood on top";
     };
 
-    // The set-up screen's campaign panel, the first set chosen: each campaign's caption on its
-    // button's picture.
-    {
-        SCOPED_TRACE("set-up screen's campaigns");
-        ASSERT_NO_FATAL_FAILURE(pressed(kSetupCampaign));
-        ASSERT_NO_FATAL_FAILURE(pressed(kSetupCampaignOne));
-        paintScreen(true);
-        measured("set-up screen's campaigns");
-    }
-    // The campaign screen, from the first campaign's first entry: its start and back lines read on
-    // their ground.
-    {
+    // The set-up screen's campaign panel, each set chosen in turn: each campaign's caption on its
+    // button's picture. Then the campaign screen from its first entry: the scenarios' titles, the
+    // start and back lines read on their ground, by day (the other set) as by night.
+    for (const uint32_t campaign : {kSetupCampaignOne, kSetupCampaignOther}) {
+        SCOPED_TRACE(campaign == kSetupCampaignOne ? "first campaign" : "other campaign");
+        {
+            SCOPED_TRACE("set-up screen's campaigns");
+            ASSERT_NO_FATAL_FAILURE(pressed(kSetupCampaign));
+            ASSERT_NO_FATAL_FAILURE(pressed(campaign));
+            paintScreen(true);
+            measured("set-up screen's campaigns");
+        }
         SCOPED_TRACE("campaign screen");
         ASSERT_NO_FATAL_FAILURE(pressed(kSetupCampaignEntry));
         ASSERT_EQ(g_screenMode, kCampaignScreen);
@@ -982,7 +1069,37 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
             pressed(kSetupCampaign);
     }
 
-    ASSERT_NO_FATAL_FAILURE(startKitMapFromSetUpScreen());
+    // The high-score table from the set-up screen's button, on its own background, left by a click
+    // on it.
+    modal(
+        "high scores", kSetupHighScores,
+        [] { return g_topWindow && g_topWindow->findControl(kHighScoreTable); }, kHighScoreTable, [] {});
+    // The set-up screen's map chooser, from a single player's new game and its CHOOSE MAP: one
+    // confirming and cancelling pair, each button once. (Its texts are not measured: the new game's
+    // panel lies drawn under it.)
+    click(770, 710); // single player
+    click(620, 488); // a new game
+    modal(
+        "set-up screen's map chooser", kSetupChooseMap,
+        [] {
+            const Control* list = findControlInAnyWindow(kChooserList);
+            return list && list->isShown();
+        },
+        kChooserCancel,
+        [] {
+            for (const std::string caption : {"OK", "CANCEL"}) {
+                int32_t buttons = 0;
+                for (const Window* w = g_bottomWindow; w; w = w->above)
+                    for (const Control* c = w->firstControl; c; c = c->next)
+                        if (const auto* b = dynamic_cast<const ButtonControl*>(c);
+                            b && c->isShown() && b->caption && *b->caption == caption)
+                            ++buttons;
+                EXPECT_EQ(buttons, 1) << caption;
+            }
+        },
+        false);
+    click(930, 630); // start
+    ASSERT_EQ(g_screenMode, kMainMapScreenMode);
     ASSERT_GT(g_currentCompanyId, 0);
     Company* own = getCompany(uint32_t(g_currentCompanyId));
     ASSERT_NE(getLocalPlayer(), nullptr);
@@ -992,7 +1109,62 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         const char* window;
         std::function<void()> open;  // gets there as a player does and paints the screen whole
         std::function<void()> check; // what the window adds to the common checks
+        bool ink = true;             // the paper under the text is measured (not under the car panel's cars)
     } cases[] = {
+        // The lists and books of the rows and boxes above, each measured whole.
+        {"train list",
+         [] {
+             setScreenMode(kTrainListScreen, 1);
+             ASSERT_EQ(g_screenMode, kTrainListScreen);
+             paintScreen(true);
+         },
+         [] {}},
+        {"car panel",
+         [] {
+             ASSERT_NO_FATAL_FAILURE(openCarPanel());
+             paintScreen(true);
+             getTrain(uint32_t(g_selectedTrainId))->onMap = true;
+         },
+         [] {}, false},
+        {"station list",
+         [] {
+             setScreenMode(kStationListScreen, 1);
+             ASSERT_EQ(g_screenMode, kStationListScreen);
+             paintScreen(true);
+         },
+         [] {}},
+        {"station screen",
+         [] {
+             g_selectedStationId = stationListRows(uint32_t(g_currentCompanyId)).front();
+             setScreenMode(kStationDetailScreen, 1);
+             ASSERT_EQ(g_screenMode, kStationDetailScreen);
+             paintScreen(true);
+         },
+         [] {}},
+        {"company book overview",
+         [] {
+             g_shownCompanyId = g_currentCompanyId;
+             setScreenMode(kCompanyDetailScreen, 1);
+             ASSERT_EQ(g_screenMode, kCompanyDetailScreen);
+             paintPages(kBookLeftPage, kBookRightPage);
+         },
+         [] {}},
+        {"company book goals",
+         [] {
+             pressControl(kBookNextPages);
+             ASSERT_EQ(g_companyBook.page, 2);
+             paintPages(kBookLeftPage, kBookRightPage);
+             // Both pages lay the whole text out; each shows its own stretch through its clip.
+             std::erase_if(Recorder::glyphs, [](const Glyph& g) { return g.ch != ' ' && g.contrast == 1.0; });
+         },
+         [] {}},
+        {"company book finance",
+         [] {
+             pressControl(kBookFirstTab + 4);
+             ASSERT_EQ(g_companyBook.tab, 4);
+             paintPages(kBookLeftPage, kBookRightPage);
+         },
+         [] {}},
         // The train screen with a stop chosen, then with its cars edited: the route and car buttons
         // that act say what they do.
         {"train screen, a stop chosen",
@@ -1021,7 +1193,7 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
              for (uint32_t id : {708u, 712u})
                  EXPECT_FALSE(control(id)->isShown() && control(id)->isActive()) << id;
          }},
-        // The chairman's finances: each figure on its label's line.
+        // The chairman's finances: each figure level with its label where the page's curve shows them.
         {"player finances",
          [] {
              g_shownPlayerId = g_localPlayerId;
@@ -1030,24 +1202,80 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
              paintPages(kPlayerLeftPage, kPlayerRightPage);
          },
          [] {
+             ASSERT_NO_FATAL_FAILURE(liftPage(regionAt(control(kPlayerRightPage)),
+                                              playerPageCurve(true).data(), kPlayerPageColumns));
              const Player* p = getLocalPlayer();
              const double portfolio = Player::portfolioValue(p, 1);
-             expectFiguresOnTheirLabelsLines("player finances", {{31, bookMoney(1, p->cash)},
-                                                                 {42, bookMoney(1, portfolio)},
-                                                                 {139, bookMoney(1, p->cash + portfolio)}});
+             expectFiguresLevelWithTheirLabels("player finances", {{31, bookMoney(1, p->cash)},
+                                                                   {42, bookMoney(1, portfolio)},
+                                                                   {139, bookMoney(1, p->cash + portfolio)}});
          }},
+        // His holdings, a page further by the page's own link.
+        {"player holdings",
+         [] {
+             g_shownPlayerId = g_localPlayerId;
+             setScreenMode(kPlayerDetailScreen, 1);
+             ASSERT_EQ(g_screenMode, kPlayerDetailScreen);
+             pressControl(kLinkPlayerNextPages);
+             ASSERT_EQ(g_playerDetail.leftPage, 2);
+             paintPages(kPlayerLeftPage, kPlayerRightPage);
+         },
+         [] {}},
+        // The lists' turning decorations depict what they are, not a grey box with a bar.
         {"company list",
          [] {
              setScreenMode(kCompanyListScreen, 1);
              ASSERT_EQ(g_screenMode, kCompanyListScreen);
              paintScreen(true);
          },
-         [] {}},
+         [] { expectPicturesDepictSomething("company list", 1483, 1486); }},
+        {"player list",
+         [] {
+             setScreenMode(kPlayerListScreen, 1);
+             ASSERT_EQ(g_screenMode, kPlayerListScreen);
+             paintScreen(true);
+         },
+         [] { expectPicturesDepictSomething("player list", 1583, 1586); }},
+        // The stock overview: each column's heading names what stands under it.
+        {"stock overview",
+         [] {
+             setScreenMode(kStockScreen, 1);
+             ASSERT_EQ(g_screenMode, kStockScreen);
+             paintScreen(true);
+         },
+         [] {
+             // The line above the first company's row is the headings', and the first names companies.
+             const std::vector<std::string> lines = shownLines();
+             const std::string name = glyphsOf(getRosterCompany(0)->name);
+             const auto row = std::find_if(lines.begin(), lines.end(),
+                                           [&](const std::string& l) { return l.rfind(name, 0) == 0; });
+             ASSERT_TRUE(row != lines.end() && row != lines.begin()) << testing::PrintToString(lines);
+             std::string heading = *std::prev(row);
+             for (char& c : heading)
+                 c = char(std::tolower(static_cast<unsigned char>(c)));
+             EXPECT_EQ(heading.rfind("compan", 0), 0u) << "the names' heading: " << *std::prev(row);
+         }},
+        // The side list's stations, on the narrow list beside the map: both bars' labels whole.
+        {"side list's stations",
+         [] {
+             setScreenMode(kMainMapScreen, 1);
+             const Control* tab = control(kStationTabButton);
+             ASSERT_NE(tab, nullptr);
+             click(tab->screenX() + tab->rec.width / 2, tab->screenY() + tab->rec.height / 2);
+             wrapList(kStationList);
+             paintScreen();
+         },
+         [] {
+             const std::vector<std::string> lines = shownTexts();
+             for (int text : {96, 97})
+                 EXPECT_NE(std::find(lines.begin(), lines.end(), glyphsOf(getText(text))), lines.end())
+                     << text << " in " << testing::PrintToString(lines);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
         ASSERT_NO_FATAL_FAILURE(c.open());
-        measured(c.window);
+        measured(c.window, c.ink);
         c.check();
     }
 
@@ -1099,6 +1327,52 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
             std::sort(names.begin(), names.end());
             EXPECT_EQ(std::unique(names.begin(), names.end()), names.end()) << testing::PrintToString(names);
         });
+    // The file chooser, from the file options' LOAD: measured alone, and on its own paper, which the
+    // map going on behind it does not show through.
+    {
+        SCOPED_TRACE("file chooser");
+        setScreenMode(kMainMapScreen, 1);
+        static bool chooserMeasured;
+        static std::function<void()> measureChooser;
+        chooserMeasured = false;
+        measureChooser = [&] {
+            paintScreen(true);
+            const Window* w = g_topWindow;
+            std::vector<uint32_t> before;
+            for (int32_t y = w->y; y < w->y + w->h; ++y)
+                for (int32_t x = w->x; x < w->x + w->w; ++x)
+                    before.push_back(pixelAt(&g_backBuffer, x, y));
+            onlyTheTopWindow();
+            measured("file chooser");
+            findMainMapView()->rotateBy(1); // the map behind changes
+            paintScreen(true);
+            size_t i = 0, changed = 0;
+            for (int32_t y = w->y; y < w->y + w->h; ++y)
+                for (int32_t x = w->x; x < w->x + w->w; ++x)
+                    changed += pixelAt(&g_backBuffer, x, y) != before[i++];
+            EXPECT_EQ(changed, 0u) << "the map shows through the chooser";
+            findMainMapView()->rotateBy(-1);
+        };
+        g_engineHooks.idle = [] {
+            keepUiAlive();
+            const Window* top = g_topWindow;
+            if (!top || !box_driver::screenSettled()) return;
+            const uint32_t at = chooserMeasured                  ? kFileOptionsClose
+                                : top->findControl(kChooserList) ? kChooserCancel
+                                                                 : kFileOptionsLoad;
+            if (at == kChooserCancel) {
+                chooserMeasured = true;
+                measureChooser();
+            }
+            if (const Control* c = top->findControl(at))
+                postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+        };
+        ASSERT_NO_FATAL_FAILURE(pressed(kFileButton));
+        for (int i = 0; i < 20 && g_modalDepth > 0; ++i)
+            pass(1);
+        g_engineHooks.idle = keepUiAlive;
+        EXPECT_TRUE(chooserMeasured);
+    }
     // The buy window, from the train screen's REPLACE, an engine chosen.
     ASSERT_NO_FATAL_FAILURE(selectOwnTrain());
     setScreenMode(kTrainDetailScreen, 1);
@@ -1118,7 +1392,124 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
                       list->screenY() + r.rowsTop + r.rowHeight / 2);
             return false;
         },
-        kBuyCancel, [] {});
+        kBuyCancel,
+        [] {
+            // Each row's engine name stands under its picture, off it.
+            const auto* list =
+                dynamic_cast<const ListBoxControl*>(trainBuyWindow()->findControl(kBuyEngineList));
+            ImageSet* pictures = sharedImage(kEnginePicturesImage);
+            ASSERT_TRUE(list && pictures);
+            const ListBoxRecord& r = list->cfg;
+            int32_t rows = 0;
+            for (int32_t i = list->topRow; i < list->rowCount() && i < list->topRow + r.visibleRows; ++i) {
+                const int32_t x = list->screenX() + r.rowsLeft,
+                              y = list->screenY() + r.rowsTop + (i - list->topRow) * (r.rowHeight + r.rowGap);
+                const int32_t image =
+                    g_carTypes[size_t(g_engineTypes[size_t(list->rowData(i))].engineCarRow)].imageIndex;
+                ASSERT_LT(uint32_t(image), pictures->imageCount);
+                FrameBox f{};
+                frameBounds(&f, ImageSet::image(pictures, uint32_t(image)), 0);
+                const Rect picture{x + 7 + f.left, y - 39 + f.top, f.width, f.height};
+                for (const Glyph& g : Recorder::glyphs) {
+                    if (g.ch == ' ' || g.cell.y < y || g.cell.y >= y + r.rowHeight) continue;
+                    EXPECT_FALSE(g.cell.x < picture.x + picture.w && picture.x < g.cell.x + g.cell.w &&
+                                 g.cell.y < picture.y + picture.h && picture.y < g.cell.y + g.cell.h)
+                        << "'" << textOf(g.text) << "' stands on the picture of row " << i;
+                }
+                ++rows;
+            }
+            EXPECT_GE(rows, 3);
+        });
+    // The new engine's notice, as the year that brings an engine shows it in the pop-up form: its years
+    // read over its picture, and its cost, speed and pull each name their unit.
+    setScreenMode(kMainMapScreen, 1);
+    {
+        // An engine with its tender: the pair reaches lowest down the slope, towards the years.
+        const std::vector<int32_t> offered = offeredEngineTypes(uint32_t(g_currentCompanyId));
+        const auto tendered = std::find_if(offered.begin(), offered.end(),
+                                           [](int32_t e) { return g_engineTypes[size_t(e)].hasTender != 0; });
+        ASSERT_NE(tendered, offered.end());
+        const int32_t engine = *tendered;
+        const CarType& car = g_carTypes[size_t(g_engineTypes[size_t(engine)].engineCarRow)];
+        OnTop::ready = [] { return g_topWindow && carTypePopupState().popupForm; };
+        OnTop::leave = kBoxSingleButton;
+        OnTop::measured = false;
+        OnTop::waited = 0;
+        OnTop::measure = [&] {
+            paintScreen(true);
+            onlyTheTopWindow();
+            measured("new engine's notice");
+            const std::vector<std::string> lines = shownLines();
+            const std::string years = std::to_string(car.firstYear) + "-" + std::to_string(car.lastYear);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), years), lines.end())
+                << "the years in " << testing::PrintToString(lines);
+            // Each picture laid under the years (the backdrop, the frame around it) holds them whole with
+            // a pixel to spare inside its edges: no edge of one runs through them or rules them.
+            int32_t under = 0;
+            for (const Control* c = g_topWindow->firstControl; c; c = c->next) {
+                const auto* p = dynamic_cast<const PictureControl*>(c);
+                const ImageRecord* image = p && !p->paintCb ? controlImage(c, p->image) : nullptr;
+                if (!image) continue;
+                FrameBox f{};
+                frameBounds(&f, image, 0);
+                const Rect r{c->screenX() + f.left, c->screenY() + f.top, f.width, f.height};
+                for (const Glyph& g : Recorder::glyphs) {
+                    if (textOf(g.text) != years || g.ch == ' ') continue;
+                    const bool touches = g.cell.x < r.x + r.w && r.x < g.cell.x + g.cell.w &&
+                                         g.cell.y < r.y + r.h && r.y < g.cell.y + g.cell.h;
+                    if (!touches || r.w > 400) continue; // the box's own sheet
+                    ++under;
+                    constexpr int32_t kEdge = 3;
+                    const Rect inside{r.x + kEdge, r.y + kEdge, r.w - 2 * kEdge, r.h - 2 * kEdge};
+                    EXPECT_TRUE(inside.holds(g.cell.x - 1, g.cell.y - 1, g.cell.w + 2, g.cell.h + 2))
+                        << "an edge of picture " << r.x << "," << r.y << " " << r.w << "x" << r.h
+                        << " runs through the years at " << g.cell.x << "," << g.cell.y;
+                }
+            }
+            EXPECT_GT(under, 0) << "the years stand on the picture";
+            for (const auto& [label, unit] : {std::pair{154, 3300}, {155, 2747}, {157, 2748}}) {
+                const std::string head = glyphsOf(getText(label) + std::string("(") + getText(unit) + "):");
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                        [&](const std::string& line) {
+                                            return line.rfind(head, 0) == 0 && line.size() > head.size() &&
+                                                   std::isdigit(static_cast<unsigned char>(line.back()));
+                                        }))
+                    << head << " in " << testing::PrintToString(lines);
+            }
+        };
+        g_engineHooks.idle = OnTop::idle;
+        constexpr uint32_t kNewEngineMessage = 5;
+        queueDeferredMessage("", kNewEngineMessage, uint32_t(engine), 0, 0, 0);
+        processPendingEvent();
+        g_engineHooks.idle = keepUiAlive;
+        EXPECT_TRUE(OnTop::measured) << "no notice of the new engine";
+    }
+    // The arrival report of the company's train on the info panel, over the company's logo: each line
+    // reads against the logo and the panel under it.
+    {
+        SCOPED_TRACE("arrival report");
+        const Train* train = getTrain(uint32_t(Company::nextTrain(own, 0)));
+        ArrivalReport report{};
+        report.grossAmount = 43084;
+        report.paymentFactor = 1.0f;
+        std::snprintf(report.station, sizeof report.station, "%s",
+                      getStation(uint32_t(stationListRows(uint32_t(g_currentCompanyId)).front()))->name);
+        report.deduction = 2000;
+        report.runningCosts = 1139;
+        report.train = train->id;
+        postArrivalReport(report);
+        for (int i = 0; i < 3; ++i) {
+            plat::advanceFakeTime(100);
+            pass(1);
+        }
+        ASSERT_EQ(g_infoPanel.shownMode, 6);
+        ASSERT_NO_FATAL_FAILURE(wrapBox(kInfoPage));
+        paintScreen();
+        const int32_t page = regionAt(control(kInfoPage));
+        ASSERT_GE(page, 0);
+        shot("arrival report");
+        expectReadableRegions("arrival report");
+    }
     // The station's improvements window, from the station screen's BUY.
     g_selectedStationId = stationListRows(uint32_t(g_currentCompanyId)).front();
     setScreenMode(kStationDetailScreen, 1);
@@ -1130,11 +1521,23 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
     setScreenMode(kMainMapScreen, 1);
     g_gameState.date.year = uint16_t(g_scenario.startYear + 1);
     buildYearEndReport(g_gameState.yearEndReport);
-    OnTop::ready = [] { return g_yearEndBook.window && g_topWindow == g_yearEndBook.window; };
-    OnTop::leave = kYearEndClose;
-    OnTop::measured = false;
-    OnTop::waited = 0;
-    OnTop::measure = [&] {
+    // Then the second tab, pressed as a player presses it: its page is headed by the tab's word and
+    // says something under it.
+    const auto measureSecondChapter = [&] {
+        wrapBox(g_yearEndBook.window, kYearEndPage);
+        paintScreen(true);
+        onlyTheTopWindow();
+        OnTop::leave = kYearEndClose;
+        measured("year-end second chapter");
+        const std::vector<std::string> lines = shownLines();
+        std::string title = glyphsOf(getText(kYearEndTabTexts[1]));
+        for (char& c : title)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        const auto heading = std::find(lines.begin(), lines.end(), title);
+        ASSERT_NE(heading, lines.end()) << "the page's title in " << testing::PrintToString(lines);
+        EXPECT_NE(std::next(heading), lines.end()) << "an empty page";
+    };
+    const auto measureCover = [&] {
         paintScreen(true);
         onlyTheTopWindow();
         measured("year-end cover");
@@ -1142,7 +1545,34 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         for (int text : kYearEndTabTexts)
             EXPECT_NE(std::find(texts.begin(), texts.end(), glyphsOf(getText(text))), texts.end())
                 << "tab " << text << " in " << testing::PrintToString(texts);
+        // Each tab's word keeps a margin inside its paper tab.
+        for (int tab = 0; tab < 4; ++tab) {
+            const Control* label = findControlInAnyWindow(uint32_t(kYearEndTabLabels + tab));
+            ASSERT_NE(label, nullptr);
+            const Rect inside{label->screenX() + 3, label->screenY(), label->rec.width - 6,
+                              label->rec.height};
+            for (const Glyph& g : Recorder::glyphs) {
+                if (g.ch == ' ' || textOf(g.text) != glyphsOf(getText(kYearEndTabTexts[tab]))) continue;
+                EXPECT_TRUE(inside.holds(g.cell.x, g.cell.y, g.cell.w, g.cell.h))
+                    << "'" << textOf(g.text) << "' fills its tab";
+            }
+        }
+        OnTop::leave = kYearEndTabButtons + 1;
+        OnTop::measured = false;
     };
+    OnTop::ready = [] {
+        return g_yearEndBook.window && g_topWindow == g_yearEndBook.window &&
+               g_yearEndBook.chapter == (OnTop::leave == kYearEndClose ? 0 : 2);
+    };
+    OnTop::measure = [&] {
+        if (g_yearEndBook.chapter == 0)
+            measureCover();
+        else
+            measureSecondChapter();
+    };
+    OnTop::leave = kYearEndClose;
+    OnTop::measured = false;
+    OnTop::waited = 0;
     g_engineHooks.idle = OnTop::idle;
     showYearEndReport();
     g_engineHooks.idle = keepUiAlive;

@@ -207,7 +207,10 @@ TEST_F(CitySettingsTest, ASliderSetsItsWeightAndTheSummaryFollows) {
         << textOf(uint32_t(33200 + 4 * kind));
     EXPECT_EQ(list(33132)->selectedRow, kind);
     EXPECT_EQ(citySettings().selectedKind, kind);
-    EXPECT_EQ(textOf(3409), std::to_string(kBuildingKinds[size_t(kind)].firstYear));
+    // The kind's first year beside its picture, said to be one, not a lone number.
+    const std::string year = std::to_string(kBuildingKinds[size_t(kind)].firstYear);
+    EXPECT_NE(textOf(3409).find(year), std::string::npos) << textOf(3409);
+    EXPECT_NE(textOf(3409), year) << "a number without a label";
     const std::string start = std::to_string(g_scenario.startYear);
     EXPECT_EQ(
         textOf(33141),
@@ -377,7 +380,7 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
     const struct {
         int32_t page;
         const char* hash;
-    } golden[] = {{0, "29d749971cb73ae4"}, {1, "6370e93efaca0556"}};
+    } golden[] = {{0, "29d749971cb73ae4"}, {1, "bd43fcd269b3d1da"}};
     for (const auto& g : golden) {
         s_page = g.page;
         s_passes = 0;

@@ -11,6 +11,7 @@
 #include "engine/resource_cache.h"
 #include "mapview/build_panels.h"
 #include "mapview/editor_frame.h"
+#include "mapview/layout_parts.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/map_tools.h"
 #include "mapview/tool_clicks.h"
@@ -107,6 +108,24 @@ TEST_F(BuildPanelsTest, EveryToolOpensItsPanelWithTheControlsItNames) {
     selectMapTool(ToolSelect, false, -1, -1, -1, -1);
     EXPECT_EQ(buildPanelKind(), 0);
     EXPECT_EQ(buildPanelWindow(), nullptr);
+}
+
+// Every panel but the paint and overview panels (six swatch columns; a cargo filter of up to 44 rows)
+// fits between the overview map and the narrow side list at x 520, each control inside it.
+TEST_F(BuildPanelsTest, ThePanelsFitBesideTheNarrowSideList) {
+    for (const CatalogLayout& l : buildPanelCatalog()) {
+        SCOPED_TRACE(l.name);
+        const bool wide = std::string(l.name) == "bppaintt.win" || std::string(l.name) == "bpovervw.win";
+        if (!wide) {
+            EXPECT_LE(kBuildPanelX + l.width, 520 - 4);
+        }
+        for (const CatalogControl& c : l.controls) {
+            EXPECT_GE(c.x, 0) << c.id;
+            EXPECT_GE(c.y, 0) << c.id;
+            EXPECT_LE(c.x + c.width, l.width) << c.id;
+            EXPECT_LE(c.y + c.height, l.height) << c.id;
+        }
+    }
 }
 
 TEST_F(BuildPanelsTest, TheRefreshMarksTheChosenSizeAndAClickReselects) {

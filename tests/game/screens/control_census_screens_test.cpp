@@ -440,22 +440,22 @@ TEST_F(SetupScreensCensus, TheSetUpScreensWindowsAnswerClicks) {
          [&] {
              return clean() && (up == before + 5 || saidText(2347)) && (down == up - 5 || saidText(2348));
          }},
-        // The second OK takes the map with the year stepped; the second CANCEL leaves the year as it was.
-        {"set-up chooser: alternative OK", kSetupChooseMap,
+        // OK takes the map with the year stepped; CANCEL leaves the year as it was.
+        {"set-up chooser: OK", kSetupChooseMap,
          [&, newGame] {
              newGame();
              steps({[&] {
                         before = g_fileChooser.setupStartYear;
                         return clickOn(kChooserYearDown)();
                     },
-                    clickOn(kChooserConfirmAlt)})();
+                    clickOn(kChooserConfirm)})();
          },
          [&] { return clean() && g_gameSetup.startYear == before - 5 && setupState() == 3; }},
-        {"set-up chooser: alternative cancel", kSetupChooseMap,
+        {"set-up chooser: cancel", kSetupChooseMap,
          [&, newGame] {
              newGame();
              before = g_gameSetup.startYear;
-             steps({clickOn(kChooserYearDown), clickOn(kChooserCancelAlt)})();
+             steps({clickOn(kChooserYearDown), clickOn(kChooserCancel)})();
          },
          [&] { return clean() && g_gameSetup.startYear == before && setupState() == 3; }},
         // The high-score table closes at a click on it.

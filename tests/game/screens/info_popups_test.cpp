@@ -11,6 +11,7 @@
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/language.h"
+#include "engine/markup.h"
 #include "engine/resource_cache.h"
 #include "engine/timing.h"
 #include "game/minimum_version.h"
@@ -40,10 +41,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -356,10 +359,18 @@ TEST_F(InfoPopups, TheStationBoxKeepsWithinItsContent) {
     }
     ASSERT_NE(busiest, nullptr);
     ASSERT_GT(most, 6) << "a station whose groups take more than one row each";
-    int32_t cutLeft = -1, cutRight = -1, drawn = 0, contentH = 0, boxH = 0;
+    int32_t cutLeft = -1, cutRight = -1, drawn = 0, contentH = 0, boxH = 0, contentX = 0, contentW = 0;
+    // The glyphs drawn, in order: the demanded group's heading stands apart from the supplied
+    // group's last labels above it, so they do not read as the next group's.
+    static std::vector<GlyphProbe> glyphs;
+    glyphs.clear();
     g_steps.push_back([&](Window* box) {
         box->invalidate();
+        g_glyphProbe = [](const GlyphProbe& p) {
+            if (p.drawn) glyphs.push_back(p);
+        };
         updateScreen();
+        g_glyphProbe = nullptr;
         Control* content = box->findControl(107);
         if (!content) return closeHelp();
         const int32_t x = content->screenX(), y = content->screenY();
@@ -375,7 +386,7 @@ TEST_F(InfoPopups, TheStationBoxKeepsWithinItsContent) {
         for (int32_t row = y; row < y + h; ++row)
             for (int32_t col = x; col < x + w; ++col)
                 drawn += backBufferPixel(col, row) != paper;
-        contentH = h;
+        contentH = h, contentX = x, contentW = w;
         g_cargoBox.popup = true;
         boxH = cargoBoxRowHeight(int32_t(busiest->station), w + 20);
         g_cargoBox.popup = false;
@@ -387,6 +398,18 @@ TEST_F(InfoPopups, TheStationBoxKeepsWithinItsContent) {
     EXPECT_GT(drawn, 0);
     EXPECT_GT(boxH, 0);
     EXPECT_LE(boxH, contentH);
+    const std::string heading = getText(192);
+    std::string drawnText;
+    for (const GlyphProbe& g : glyphs)
+        drawnText += char(g.ch);
+    const size_t at = drawnText.find(heading);
+    ASSERT_NE(at, std::string::npos) << drawnText;
+    int32_t above = 0;
+    for (size_t i = 0; i < at; ++i)
+        if (glyphs[i].bitmap == glyphs[at].bitmap && glyphs[i].y < glyphs[at].y && glyphs[i].x >= contentX &&
+            glyphs[i].x < contentX + contentW && glyphs[i].ch != ' ')
+            above = std::max(above, glyphs[i].y + glyphs[i].h);
+    EXPECT_GE(glyphs[at].y - above, 6) << "the demanded group's heading stands right under the supplies";
 }
 
 TEST_F(InfoPopups, TerritoryGoodwillLevelAndPackagedRights) {

@@ -3,6 +3,7 @@
 #include "game/screens/main_screen_fixture.h"
 
 #include "engine/font.h"
+#include "mapview/build_panels.h"
 #include "mapview/main_window_ids.h"
 #include "screens/screen_switch.h"
 #include "screens/setup_window_ids.h"
@@ -107,6 +108,46 @@ TEST_F(LayoutFit, EveryControlAndCaptionFitsAndShows) {
             if (w->shown)
                 for (const std::string& f : layoutFaults(w))
                     ADD_FAILURE() << f;
+    }
+}
+
+// A build panel opens beside the side list, never over it: from the narrow list and from the wide one
+// (which narrows as the panel opens and stays narrow while it shows), the game's tools each open their
+// panel clear of the list's tabs and rows, whole inside its window.
+TEST_F(LayoutFit, EveryBuildPanelStandsBesideTheSideList) {
+    const auto clickId = [](uint16_t id) {
+        const Control* c = findControlInAnyWindow(id);
+        ASSERT_NE(c, nullptr) << id;
+        click(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    };
+    startAtSetUpScreen();
+    startKitMapFromSetUpScreen();
+    for (bool wide : {false, true}) {
+        if (wide) clickId(kSidePanelButton);
+        ASSERT_EQ(g_sideList.mainPanelMode, wide ? 1 : 0);
+        for (uint16_t tool : {kTrackButton, kStationButton, kBulldozeButton}) {
+            SCOPED_TRACE(std::string(wide ? "wide" : "narrow") + " list, tool " + std::to_string(tool));
+            clickId(tool);
+            pass();
+            const Window* panel = buildPanelWindow();
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(g_sideList.mainPanelMode, 0) << "the list narrows beside the panel";
+            EXPECT_FALSE(findControlInAnyWindow(kSidePanelButton)->isActive())
+                << "and stays narrow while the panel shows";
+            const Box at{panel->x, panel->y, panel->w, panel->h};
+            for (uint16_t id : {kStationTabButton, kTrainTabButton, kCompanyTabButton, kPlayerTabButton,
+                                kStationList, kTrainList, kCompanyList, kPlayerList}) {
+                const Control* c = findControlInAnyWindow(id);
+                ASSERT_NE(c, nullptr) << id;
+                if (c->isShown()) {
+                    EXPECT_FALSE(at.meets(screenBox(c))) << "the panel covers control " << id;
+                }
+            }
+            for (const std::string& f : layoutFaults(panel))
+                ADD_FAILURE() << f;
+            clickId(2015); // the panel's close
+            ASSERT_EQ(buildPanelWindow(), nullptr);
+        }
     }
 }
 
