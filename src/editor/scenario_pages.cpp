@@ -3,6 +3,7 @@
 #include "detail_windows/dialog_controls.h"
 #include "economy/managers.h"
 #include "editor/scenario_settings.h"
+#include "engine/font.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/text_utils.h"
@@ -133,13 +134,33 @@ void refillRows(const RowList& l) {
     showRowCount(l);
 }
 
+// An engine's name too wide for its row drops its wheel arrangement ("Consolidation 2-8-0" reads
+// "Consolidation"): three columns of 22 engines share the page, and the ellipsis would cut the name
+// itself, where the arrangement shows in the engine's other windows.
+void fitEngineName(uint16_t id) {
+    auto* box = dynamic_cast<CheckBoxControl*>(window()->findControl(id));
+    if (!box || !box->label || !box->font) return;
+    std::string name = *box->label;
+    const auto fits = [&](const std::string& s) {
+        return Font::textWidth(static_cast<Font*>(box->font), s.c_str()) <= box->labelWidth;
+    };
+    const size_t space = name.rfind(' ');
+    if (fits(name) || space == std::string::npos ||
+        name.find_first_not_of("0123456789-", space + 1) != std::string::npos)
+        return;
+    name.resize(space);
+    if (fits(name)) setPageText(id, name.c_str());
+}
+
 void drawRowList(const RowList& l, int32_t top) {
     const int32_t perColumn = (l.rows + l.columns - 1) / l.columns;
     const int32_t width = (kPageW - 20) / l.columns;
     const int32_t rowHeight = std::min(18, (kPageH - top - 30) / perColumn);
-    for (int32_t r = 0; r < l.rows; ++r)
+    for (int32_t r = 0; r < l.rows; ++r) {
         addPageCheckBox(uint16_t(l.firstId + r), kPageX + 10 + (r / perColumn) * width,
                         kPageY + top + (r % perColumn) * rowHeight, width - 4, rowName(l.page, r), false);
+        if (l.page == 7) fitEngineName(uint16_t(l.firstId + r));
+    }
     addPageLabel(kRowCount, kPageX + 10, kPageY + kPageH - 22, kPageW - 20, " ");
     refillRows(l);
 }

@@ -56,6 +56,7 @@
 #include "ui/button.h"
 #include "ui/list_box.h"
 #include "ui/map_section.h"
+#include "ui/screen_update.h"
 #include "ui/scroll_bar.h"
 #include "world/net_records.h"
 #include "world/net_session.h"
@@ -411,9 +412,10 @@ namespace editor_census {
 inline std::vector<std::function<bool()>>
     g_steps; // each posts one click or line; false: no pointer reaches it
 inline bool g_missed = false;
-inline std::set<uint32_t> g_clicked;       // the controls clicked inside the windows
-constexpr uint32_t kCampaignBoxId = 33596; // the general page's campaign box
-constexpr uint32_t kTerritoryList = 4301;  // the territory tool's panel list
+inline std::set<uint32_t> g_clicked;        // the controls clicked inside the windows
+constexpr uint32_t kCampaignBoxId = 33596;  // the general page's campaign box
+constexpr uint32_t kTerritoryList = 4301;   // the territory tool's panel list
+constexpr uint32_t kNewEventButton = 33549; // the events page's NEW
 
 inline Window* settings() {
     return scenarioSettings().settingsWindow;
@@ -563,6 +565,13 @@ inline Steps operator+(Steps a, const Steps& b) {
     return a;
 }
 
+// The windows driven only between their passes: the idle hook also runs inside an update, where a
+// page may be half built.
+inline void driveSettled() {
+    if (isScreenUpdating() || g_refreshSuspended > 0) return;
+    drive();
+}
+
 } // namespace editor_census
 
 class EditorControlCensus : public census::ControlCensusBase {
@@ -596,6 +605,42 @@ class EditorControlCensus : public census::ControlCensusBase {
         for (int i = 0; i < 2 && g_mapTool.currentTool != ToolSelect; ++i)
             press(kHeightsButton);
         ASSERT_EQ(g_mapTool.currentTool, ToolSelect);
+    }
+    static inline uint32_t s_city = 0; // the city the cases click, found once
+
+    // The select tool taken and the view scrolled so that the marker of a city (the one found before,
+    // while its marker is picked) stands at the map section's middle, where the census presses the
+    // section.
+    void cityInView() {
+        ASSERT_NO_FATAL_FAILURE(takeSelectTool());
+        auto atMiddle = [](uint32_t id) {
+            return id && census::pickedAtMiddle({kPickCity, id}, getCity(id)->x, getCity(id)->y);
+        };
+        if (!atMiddle(s_city)) {
+            s_city = g_cityTable->firstId();
+            while (s_city && !atMiddle(s_city))
+                s_city = g_cityTable->nextId(s_city);
+        }
+        ASSERT_NE(s_city, 0u) << "no city whose marker the select tool picks";
+        pass();
+    }
+    // The city settings opened by the select tool's click on a city: the steps, the probe, the button
+    // that closes the window.
+    // After: what the closed window left in the city.
+    Case cityCase(const char* where, editor_census::Steps steps, std::function<bool()> seen,
+                  uint32_t close = kCityOk, std::function<bool()> after = nullptr) {
+        steps.push_back(editor_census::probe(seen));
+        steps.push_back(editor_census::clickStep(close));
+        return {where, kMainMapSection,
+                inSettings(steps,
+                           [this] {
+                               editor_census::g_probed = false;
+                               cityInView();
+                           }),
+                [after] {
+                    return editor_census::g_probed && !citySettings().window && !editor_census::g_missed &&
+                           (!after || after());
+                }};
     }
     // The territory settings box opened by a double click on the territory tool's row: the steps, the
     // probe, then OK.

@@ -85,57 +85,17 @@ Territory& territory() {
     return *territorySettings().territory;
 }
 
-// The windows driven only between their passes: the idle hook also runs inside an update, where a
-// page may be half built.
-void driveSettled() {
-    if (isScreenUpdating() || g_refreshSuspended > 0) return;
-    drive();
-}
-
 class CityCensus : public EditorControlCensus {
   protected:
     void SetUp() override {
         EditorControlCensus::SetUp();
-        g_engineHooks.idle = driveSettled;
+        g_engineHooks.idle = editor_census::driveSettled;
     }
     void finish(const char* group, const std::vector<Case>& cases) {
         const int pressed = run(cases);
         std::printf("control census (%s): %d controls pressed\n", group, pressed);
         EXPECT_EQ(pressed,
                   int(std::count_if(cases.begin(), cases.end(), [](const Case& c) { return !c.exempt; })));
-    }
-    // The city settings opened by the select tool's click on a city: the steps, the probe, the button
-    // that closes the window.
-    // After: what the closed window left in the city.
-    Case cityCase(const char* where, Steps steps, std::function<bool()> seen, uint32_t close = kCityOk,
-                  std::function<bool()> after = nullptr) {
-        steps.push_back(probe(seen));
-        steps.push_back(clickStep(close));
-        return {where, kMainMapSection,
-                inSettings(steps,
-                           [this] {
-                               g_probed = false;
-                               cityInView();
-                           }),
-                [after] { return g_probed && !citySettings().window && !g_missed && (!after || after()); }};
-    }
-    static inline uint32_t s_city = 0; // the city the cases click, found once
-
-    // The select tool taken and the view scrolled so that the marker of a city (the one found before,
-    // while its marker is picked) stands at the map section's middle, where the census presses the
-    // section.
-    void cityInView() {
-        ASSERT_NO_FATAL_FAILURE(takeSelectTool());
-        auto atMiddle = [](uint32_t id) {
-            return id && pickedAtMiddle({kPickCity, id}, getCity(id)->x, getCity(id)->y);
-        };
-        if (!atMiddle(s_city)) {
-            s_city = g_cityTable->firstId();
-            while (s_city && !atMiddle(s_city))
-                s_city = g_cityTable->nextId(s_city);
-        }
-        ASSERT_NE(s_city, 0u) << "no city whose marker the select tool picks";
-        pass();
     }
 };
 

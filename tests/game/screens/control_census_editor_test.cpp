@@ -23,8 +23,6 @@ using namespace editor_census;
 
 namespace {
 
-constexpr uint32_t kNewEventButton = 33549; // the events page's NEW
-
 // The year box's text rubbed out and a year typed in its place.
 std::function<void()> yearTyped(const std::string& year) {
     return [year] {

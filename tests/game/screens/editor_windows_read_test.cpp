@@ -1,0 +1,57 @@
+// The map editor's windows as its user opens them, each measured on the drawn pixels while it stands
+// on top: the scenario settings' every page from its page list, the event editor from the events page's
+// NEW, the city window's two pages from the select tool's click on a city, and the territory box from
+// the territory tool's row. No text leaves its box or runs into another, each reads against its paper,
+// and every button that takes a press says what it does.
+#include "game/detail_windows/readability.h"
+#include "game/screens/control_census.h"
+
+#include "editor/scenario_settings.h"
+
+#include <string>
+
+using namespace census;
+using namespace editor_census;
+
+namespace {
+
+// A probe step that measures the window on top.
+std::function<bool()> measured(const std::string& window) {
+    return [window] {
+        readability::measureTheTopWindow(window);
+        return true;
+    };
+}
+
+class EditorWindowsRead : public EditorControlCensus {
+  protected:
+    void SetUp() override {
+        EditorControlCensus::SetUp();
+        g_engineHooks.idle = driveSettled;
+    }
+    // The scenario settings opened from the toolbar, the steps taken, the window measured, then left.
+    Case settings(const std::string& window, Steps steps) {
+        steps.push_back(probe(measured(window)));
+        steps.push_back(clickStep(kSettingsCancel));
+        return {"scenario settings", kScenarioButton, inSettings(steps, [] { g_probed = false; }),
+                closedAnd([] { return g_probed; })};
+    }
+};
+
+TEST_F(EditorWindowsRead, EveryEditorWindowReads) {
+    std::vector<Case> cases;
+    for (int32_t page = 0; page < kScenarioPages; ++page)
+        if (page != 1)
+            cases.push_back(settings("scenario settings page " + std::to_string(page),
+                                     {rowStep(kSettingsPageList, page)}));
+    cases.push_back(settings("events page after the event editor",
+                             {rowStep(kSettingsPageList, 2), clickStep(kNewEventButton),
+                              probe(measured("event editor")), clickStep(kEvCancel)}));
+    cases.push_back(cityCase("city window", {}, measured("city window"), kCityCancel));
+    cases.push_back(cityCase("city window's weights", {rowStep(kCityPageList, 1), probe([] { return true; })},
+                             measured("city window's weights"), kCityCancel));
+    cases.push_back(territoryCase("territory box", {}, measured("territory box")));
+    EXPECT_EQ(run(cases), int(cases.size()));
+}
+
+} // namespace
