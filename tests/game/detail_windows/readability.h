@@ -225,20 +225,25 @@ inline void expectButtonsSayWhatTheyDo(const std::string& window) {
     }
 }
 
-// Only what the window on top shows is kept: what shows of the screen under it is the screen's, and a
-// text under it that it covers whole (a map's label, a list of the panel beneath) shows nowhere.
+// Only what the window on top shows is kept: what shows of the screen under it is the screen's. A text
+// under it is covered where it was drawn before the window (the screen is painted from the bottom up,
+// so before the last glyph drawn outside the window) or where none of its ink shows any more: a map's
+// label, a row of the list beneath, a list of a panel under it.
 inline void keepTheTopWindow() {
     const Window* w = g_topWindow;
     const Rect r{w->x, w->y, w->w, w->h};
-    const auto covered = [](const Glyph& g) {
+    const auto outside = [&](const Glyph& g) {
+        return !r.holds(g.cell.x, g.cell.y, g.cell.w, g.cell.h) ||
+               !r.holds(g.box.x, g.box.y, g.box.w, g.box.h);
+    };
+    const auto inkGone = [](const Glyph& g) {
         return g.bitmap == &g_backBuffer && !g.ink.empty() &&
                std::none_of(g.ink.begin(), g.ink.end(),
                             [&](auto at) { return pixelAt(&g_backBuffer, at.first, at.second) == g.colour; });
     };
-    std::erase_if(Recorder::glyphs, [&](const Glyph& g) {
-        return !r.holds(g.cell.x, g.cell.y, g.cell.w, g.cell.h) ||
-               !r.holds(g.box.x, g.box.y, g.box.w, g.box.h) || covered(g);
-    });
+    const auto lastOutside = std::find_if(Recorder::glyphs.rbegin(), Recorder::glyphs.rend(), outside);
+    Recorder::glyphs.erase(Recorder::glyphs.begin(), lastOutside.base());
+    std::erase_if(Recorder::glyphs, [&](const Glyph& g) { return outside(g) || inkGone(g); });
 }
 
 // With KDX_SHOTS naming a folder, the screen as measured is written there, for a look at what failed.

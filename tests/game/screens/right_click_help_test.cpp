@@ -1,5 +1,7 @@
 // The right-click help of every control the help hook names, and of help topics by kind: a right press
-// through the window manager on the control, and what the pop-up or help box then shows.
+// through the window manager on the control, and what the pop-up or help box then shows; each box
+// measured as the player reads it, with the readability check of every window.
+#include "game/detail_windows/readability.h"
 #include "game/screens/main_screen_fixture.h"
 
 #include "detail_windows/stock_screen.h"
@@ -39,6 +41,8 @@ void recordFirstBox() {
         g_seen.text = text ? text->text : "";
         g_seen.popups = infoPopupState();
         g_seen.carRow = carTypePopupState().row;
+        static int opened = 0;
+        readability::measureTheTopWindow("pop-up " + std::to_string(++opened));
     }
     answerMessageBoxes();
 }
