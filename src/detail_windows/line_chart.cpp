@@ -110,7 +110,9 @@ std::string chartAxisLabel(const ChartAxis& axis, int32_t i, int32_t format) {
     const float v = axis.minimum + float(i) * axis.labelStep + 0.0f;
     std::string text;
     if (format == kChartMoney)
-        formatMoney(text, axis.decimals ? 3 : 2, v, 11);
+        // A sum that shows as no cents (or no dollars) is 0, so it never reads "-$0".
+        formatMoney(text, axis.decimals ? 3 : 2, std::fabs(v) < (axis.decimals ? 0.005f : 0.5f) ? 0.0f : v,
+                    11);
     else if (axis.decimals)
         formatNumber(text, 3, v, 10, true);
     else

@@ -77,6 +77,10 @@ TEST(ChartAxes, SeriesRangesTiesAndLabels) {
     const ChartSeries pct{3, 0, 0, 0, five.data()};
     EXPECT_EQ(chartAxisLabel(chartAxes(1, &pct, 0).axis[0], 1, kChartPercent), "1.5%");
     EXPECT_EQ(chartAxisLabel(chartAxes(1, &pct, 0).axis[0], 1, kChartMoney), "$1.50");
+    // An all-zero money axis reads $0 at every line, never "-$0" below it.
+    const ChartSeries none{5, 0, 0, 0, zeros.data()};
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(chartAxisLabel(chartAxes(1, &none, 0).axis[0], i, kChartMoney), "$0") << i;
     const ChartSeries big{2, 0, 0, 0, thousand.data()};
     EXPECT_EQ(chartAxisLabel(chartAxes(1, &big, 0).axis[0], 4, kChartMoney), "$1,600");
 }

@@ -1319,21 +1319,26 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
     setScreenMode(kMainMapScreen, 1);
     g_gameState.date.year = uint16_t(g_scenario.startYear + 1);
     buildYearEndReport(g_gameState.yearEndReport);
-    // Then the second tab, pressed as a player presses it: its page is headed by the tab's word and
-    // says something under it.
-    const auto measureSecondChapter = [&] {
+    // Then each tab in turn, pressed as a player presses it: its page is headed by the tab's word and
+    // says something under it. The book is closed from the last.
+    int32_t chapter = 0; // the chapter whose tab was pressed last
+    const auto measureChapter = [&] {
         wrapBox(g_yearEndBook.window, kYearEndPage);
         paintScreen(true);
         keepTheTopWindow();
-        OnTop::leave = kYearEndClose;
-        measured("year-end second chapter");
+        measured("year-end chapter " + std::to_string(chapter));
         const std::vector<std::string> lines = shownLines();
-        std::string title = glyphsOf(getText(kYearEndTabTexts[1]));
+        std::string title = glyphsOf(getText(kYearEndTabTexts[chapter - 1]));
         for (char& c : title)
             c = char(std::toupper(static_cast<unsigned char>(c)));
-        const auto heading = std::find(lines.begin(), lines.end(), title);
-        ASSERT_NE(heading, lines.end()) << "the page's title in " << testing::PrintToString(lines);
-        EXPECT_NE(std::next(heading), lines.end()) << "an empty page";
+        const auto heading = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(title) != std::string::npos; // "THE RAILROADS" for the tab "Railroads"
+        });
+        EXPECT_NE(heading, lines.end()) << "the page's title in " << testing::PrintToString(lines);
+        EXPECT_TRUE(heading == lines.end() || std::next(heading) != lines.end()) << "an empty page";
+        chapter = chapter % 4 + 1;
+        OnTop::leave = chapter == 2 ? kYearEndClose : kYearEndTabButtons + uint32_t(chapter - 1);
+        OnTop::measured = chapter == 2;
     };
     const auto measureCover = [&] {
         paintScreen(true);
@@ -1355,18 +1360,19 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
                     << "'" << textOf(g.text) << "' fills its tab";
             }
         }
+        chapter = 2;
         OnTop::leave = kYearEndTabButtons + 1;
         OnTop::measured = false;
     };
-    OnTop::ready = [] {
+    OnTop::ready = [&] {
         return g_yearEndBook.window && g_topWindow == g_yearEndBook.window &&
-               g_yearEndBook.chapter == (OnTop::leave == kYearEndClose ? 0 : 2);
+               g_yearEndBook.chapter == chapter;
     };
     OnTop::measure = [&] {
         if (g_yearEndBook.chapter == 0)
             measureCover();
         else
-            measureSecondChapter();
+            measureChapter();
     };
     OnTop::leave = kYearEndClose;
     OnTop::measured = false;
