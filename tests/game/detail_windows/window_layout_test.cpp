@@ -9,6 +9,8 @@
 #include "detail_windows/station_cargo_box.h"
 #include "detail_windows/station_list.h"
 #include "detail_windows/station_screens_ids.h"
+#include "detail_windows/stock_screen.h"
+#include "detail_windows/stock_screen_ids.h"
 #include "detail_windows/stop_cars.h"
 #include "detail_windows/train_buy.h"
 #include "detail_windows/train_windows_ids.h"
@@ -963,6 +965,28 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
              paintPages(kBookLeftPage, kBookRightPage);
          },
          [] {}},
+        // The book's other tabs, each clicked in turn.
+        {"company book tab 1",
+         [] {
+             pressControl(kBookFirstTab + 1);
+             ASSERT_EQ(g_companyBook.tab, 1);
+             paintPages(kBookLeftPage, kBookRightPage);
+         },
+         [] {}},
+        {"company book tab 2",
+         [] {
+             pressControl(kBookFirstTab + 2);
+             ASSERT_EQ(g_companyBook.tab, 2);
+             paintPages(kBookLeftPage, kBookRightPage);
+         },
+         [] {}},
+        {"company book tab 3",
+         [] {
+             pressControl(kBookFirstTab + 3);
+             ASSERT_EQ(g_companyBook.tab, 3);
+             paintPages(kBookLeftPage, kBookRightPage);
+         },
+         [] {}},
         // The train screen with a stop chosen, then with its cars edited: the route and car buttons
         // that act say what they do.
         {"train screen, a stop chosen",
@@ -1053,6 +1077,14 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
                  c = char(std::tolower(static_cast<unsigned char>(c)));
              EXPECT_EQ(heading.rfind("compan", 0), 0u) << "the names' heading: " << *std::prev(row);
          }},
+        // The stock screen's company view, from its button.
+        {"stock company view",
+         [] {
+             pressControl(kStockCompanyViewButton);
+             ASSERT_EQ(g_stock.view, 2);
+             paintScreen(true);
+         },
+         [] {}},
         // The side list's stations, on the narrow list beside the map: both bars' labels whole.
         {"side list's stations",
          [] {
