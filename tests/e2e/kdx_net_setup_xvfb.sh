@@ -88,6 +88,17 @@ backspaces() { for _ in $(seq 1 "$1"); do echo "60 key 8"; done; }
 # While a game runs, Enter every half second closes whatever news box the clock opened: a box opened
 # by the clock's own pass holds that program's clock until it is closed.
 enters() { for _ in $(seq 1 "$1"); do echo "500 key 13"; done; }
+# B's track from the river's near bank up the far one. A box the clock opens (a building the first of
+# its kind) takes the drag while it shows, however late the two machines bring it: the drag is made
+# again once Enter has closed any, and over the track the first laid, it lays nothing more.
+drag() {
+    echo "1000 down 500 330"
+    echo "300 move 530 310"
+    echo "300 move 560 290"
+    echo "300 move 590 265"
+    echo "300 move 600 258"
+    echo "1500 up 600 258"
+}
 # The player's name typed over the one offered (3227, Enter takes it).
 name() {
     echo "500 click 850 100"
@@ -159,9 +170,8 @@ $(enters 6)
 500 mark $dir/a_founded
 $(enters 40)
 wait file $dir/b_founded
-$(enters 8)
+$(enters 52)
 500 key 44
-$(enters 44)
 500 mark $dir/a_played
 wait file $dir/b_played
 wait file $dir/compared
@@ -206,17 +216,13 @@ $(enters 4)
 $(enters 6)
 500 key 44
 500 click 35 103
-1000 down 500 330
-300 move 530 310
-300 move 560 290
-300 move 590 265
-300 move 600 258
-1500 up 600 258
+$(drag)
+$(enters 2)
+$(drag)
 2000 key 44
 500 mark $dir/b_founded
-$(enters 10)
+$(enters 70)
 500 key 44
-$(enters 60)
 500 mark $dir/b_played
 wait file $dir/a_played
 wait file $dir/compared
@@ -287,15 +293,17 @@ chatList=541,450,460,100
 [ "$(region "$dir/a/kdx24_002.pcx" $chatList)" = "$(region "$dir/b/kdx24_002.pcx" $chatList)" ] ||
     fail "the two chat lists differ"
 # B's game: the founding window (4), the company founded, its cash in the status bar (5), the track
-# tool (6), the game some days on (7), and once A has left, the box telling of it (8) over the map.
+# tool (6), the game at the end of the days played (7), and once A has left, the box telling of it (8)
+# over the map.
 [ -f "$dir/b/kdx24_008.pcx" ] || fail "B took no shot after A left"
 [ "$("$CHECK" --diff "$dir/b/kdx24_003.pcx" "$dir/b/kdx24_005.pcx" 760,720,240,30)" -gt 50 ] ||
     fail "B's status bar shows no company cash"
 [ "$("$CHECK" --diff "$dir/b/kdx24_007.pcx" "$dir/b/kdx24_008.pcx" 243,153,488,380)" -gt 20000 ] ||
     fail "B shows no box after A left"
 # B's drag laid track (a bridge over the river and track up the far bank) and paid for it: the drag's
-# area and B's cash changed from the company founded (5) to some days later (7), the command having
-# gone round the session. A, whose view opens on the same place, shows that track too (4 against 6).
+# area and B's cash changed from the company founded (5) to the end of the days played (7), the command
+# having gone round the session however slowly the two machines ran. A, whose view opens on the same
+# place, shows that track too at its end of the days played (4 against 6).
 track=470,250,140,110
 [ "$("$CHECK" --diff "$dir/b/kdx24_005.pcx" "$dir/b/kdx24_007.pcx" $track)" -gt 500 ] || fail "B's drag laid no track"
 [ "$("$CHECK" --diff "$dir/b/kdx24_005.pcx" "$dir/b/kdx24_007.pcx" 880,715,120,16)" -gt 20 ] ||
