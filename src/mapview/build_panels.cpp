@@ -301,10 +301,16 @@ void fillCargoFilter() {
         t.common = commonRecord(kTextControl, uint16_t(kCargoLabelBase + i), 0, x + kPictureW + kToggleW + 4,
                                 y + 1, kCell - kPictureW - kToggleW - 6, kH);
         t.common.group = 3606;
+        t.common.style = 3; // near black on the panel's light backdrop
         t.text = g_cargoNames[i].c_str();
         auto* label = new TextControl(&t);
         label->notifyCb = onCargoRowPointed;
         g_panelWindow->addControl(label);
+        // A name wider than its cell would lose its end to the ellipsis: the short name is whole.
+        if (label->font && Font::textWidth(static_cast<Font*>(label->font), t.text) > t.common.width) {
+            g_cargoNames[i] = getText(cargoShortNameText(g_cargoRows[i]));
+            toPanel(CMD_SET_TEXT, t.common.id, uintptr_t(g_cargoNames[i].c_str()));
+        }
     }
     refreshCargoFilterButtons();
 }

@@ -40,6 +40,7 @@ constexpr RecordField kWidePanelList[] = {{list::visibleRows, 4, 8}, {list::rows
 
 constexpr int32_t kWidth = 232, kWideWidth = 460, kHeight = 230;
 constexpr uint8_t kYellowText = 10;
+constexpr uint8_t kDarkText = 3; // near black, for words written on the light backdrop itself
 
 // Captions outlive the catalog's spans: they are kept here for the run.
 std::deque<std::string>& captions() {
@@ -112,7 +113,8 @@ Panel stationPanel() {
         const int16_t x = int16_t(8 + 74 * s);
         p.marker(uint16_t(1810 + s), x, 28, 68);
         p.button(uint16_t(1813 + s), x, 34, 68, 24, s == 0 ? "Small" : s == 1 ? "Medium" : "Large");
-        p.controls.push_back({kTextControl, uint16_t(1804 + s), 0, 0, x, 60, 68, 28, 0, {}, {}, nullptr, " "});
+        p.controls.push_back({kTextControl, uint16_t(1804 + s), 0, 0, x, 60, 68, 28, 0, {}, {}, nullptr, " ", {},
+                              kDarkText});
     }
     p.picture(1816, 8, 96, 90, 70, "bpstatn.imb");
     // The orientations beside the picture, three by three.

@@ -225,12 +225,11 @@ inline void expectButtonsSayWhatTheyDo(const std::string& window) {
     }
 }
 
-// Only what the window on top shows is kept: what shows of the screen under it is the screen's. A text
-// under it is covered where it was drawn before the window (the screen is painted from the bottom up,
-// so before the last glyph drawn outside the window) or where none of its ink shows any more: a map's
-// label, a row of the list beneath, a list of a panel under it.
-inline void keepTheTopWindow() {
-    const Window* w = g_topWindow;
+// Only what the window on top (or the one given) shows is kept: what shows of the screen under it is the
+// screen's. A text under it is covered where it was drawn before the window (the screen is painted from the
+// bottom up, so before the last glyph drawn outside the window) or where none of its ink shows any more: a
+// map's label, a row of the list beneath, a list of a panel under it.
+inline void keepTheTopWindow(const Window* w = g_topWindow) {
     const Rect r{w->x, w->y, w->w, w->h};
     const auto outside = [&](const Glyph& g) {
         return !r.holds(g.cell.x, g.cell.y, g.cell.w, g.cell.h) ||
@@ -256,15 +255,16 @@ inline void shotForALook(const std::string& window) {
     }
 }
 
-// The screen painted whole and the window on top measured alone, with the checks every window passes.
-inline void measureTheTopWindow(const std::string& window) {
+// The screen painted whole and the window on top (or the one given) measured alone, with the checks
+// every window passes.
+inline void measureTheTopWindow(const std::string& window, const Window* w = g_topWindow) {
     Recorder::start();
     Recorder::open({0, 0, int32_t(g_backBuffer.width), int32_t(g_backBuffer.height)});
     invalidateWholeScreen();
     updateScreen(true, true);
     Recorder::close();
     Recorder::stop();
-    keepTheTopWindow();
+    keepTheTopWindow(w);
     shotForALook(window);
     expectReadableRegions(window);
     expectButtonsSayWhatTheyDo(window);

@@ -29,6 +29,7 @@
 #include "game/detail_windows/box_driver.h"
 #include "game/detail_windows/readability.h"
 #include "game/screens/main_screen_fixture.h"
+#include "mapview/build_panels.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/map_view.h"
 #include "mapview/shared_images.h"
@@ -1107,6 +1108,19 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         ASSERT_NO_FATAL_FAILURE(c.open());
         measured(c.window, c.ink);
         c.check();
+    }
+
+    // The build panels, each from its tool's button on the map, measured alone and closed again.
+    setScreenMode(kMainMapScreen, 1);
+    for (uint16_t tool : {kTrackButton, kStationButton, kBulldozeButton, kOverviewButton}) {
+        SCOPED_TRACE(tool);
+        pressed(tool);
+        pass(2);
+        const Window* panel = buildPanelWindow();
+        ASSERT_NE(panel, nullptr);
+        measureTheTopWindow("build panel of button " + std::to_string(tool), panel);
+        pressed(2015); // the panel's close
+        ASSERT_EQ(buildPanelWindow(), nullptr);
     }
 
     // The options window's detail page: each level's slider has a name of its own beside it, besides the
