@@ -102,6 +102,8 @@ std::string moneyText(double value) {
     return money;
 }
 
+constexpr uint32_t kSmallFont = 1, kButtonFont = 2; // the 6-point face and the buttons' own
+
 // Captions the panel controls keep pointing at live here until they are set again.
 std::string g_stationCaptions[3];
 std::string g_swatchCaptions[18];
@@ -137,6 +139,17 @@ void refreshPaintPanel(const MapToolState& st) {
         toPanel(CMD_SET_IMAGE, uint32_t(2400 + i), uintptr_t(i + 2 + (mix ? 18 : 0)));
         g_swatchCaptions[i] = mix ? getText(158) : type < kTerrainTypes ? terrain.types[type].name : " ";
         toPanel(CMD_SET_TEXT, uint32_t(2436 + i), uintptr_t(g_swatchCaptions[i].c_str()));
+        // A swatch with no terrain to paint is not shown, so no blank button takes a press; a name too
+        // wide for the swatch's fixed width is written in the small font, or an ellipsis would cut it.
+        const bool shown = mix || type < kTerrainTypes;
+        for (uint32_t id : {uint32_t(2400 + i), uint32_t(2436 + i)})
+            toPanel(shown ? CMD_SET_STATE : CMD_CLEAR_STATE, id, kStateShown);
+        if (Control* caption = g_panelWindow ? g_panelWindow->findControl(uint32_t(2436 + i)) : nullptr) {
+            toPanel(CMD_SET_FONT, caption->rec.id, kButtonFont);
+            if (caption->font &&
+                Font::textWidth(static_cast<Font*>(caption->font), g_swatchCaptions[i].c_str()) > 46)
+                toPanel(CMD_SET_FONT, caption->rec.id, kSmallFont);
+        }
         // Six columns of three: the swatch's picture and caption share its column, framed by its marker.
         for (uint32_t id : {uint32_t(2400 + i), uint32_t(2436 + i)}) {
             toPanel(CMD_SET_X, id, uintptr_t(3 + 54 * (i / 3)));

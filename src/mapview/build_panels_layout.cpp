@@ -27,6 +27,8 @@ constexpr RecordField kFrameMarker[] = {{picture::fillMode, 4, 5}};
 constexpr RecordField kBackdrop[] = {{picture::image, 2, 1}}; // image 1: the plain backdrop of every set used
 constexpr RecordField kWideBackdrop[] = {{picture::image, 2, 9}}; // the overview's, 460 wide
 constexpr RecordField kSwatch[] = {{picture::image, 2, 0}};
+// A list's well: the blueprint tile the editor's windows stand on, on which their white words read.
+constexpr RecordField kListWell[] = {{picture::image, 2, 4}, {picture::fillMode, 4, 1}};
 // A panel's list: 216 wide, its rows beside the scroll bar; the visible rows follow its height.
 template <int Rows>
 constexpr RecordField kPanelList[] = {{list::visibleRows, 4, Rows}, {list::rowsLeft, 4, 4},  {list::rowsTop, 4, 4},
@@ -79,10 +81,16 @@ struct Panel {
     void text(uint16_t id, int16_t x, int16_t y, int16_t w, const char* s) {
         controls.push_back({kTextControl, id, 0, 0, x, y, w, 16, 0, {}, {}, nullptr, s});
     }
-    // A list 216 wide of the rows its height holds, or the wide panels' 230-wide list of eight.
-    void listBox(uint16_t id, int16_t x, int16_t y, int16_t h, std::span<const RecordField> fields) {
-        controls.push_back({kListBoxControl, id, 0, 0, x, y, int16_t(fields.data() == kWidePanelList ? 230 : 216), h,
-                            0, {}, {}, "listbox.imb", nullptr, fields, kYellowText});
+    // A list 216 wide of the rows its height holds, or the wide panels' 230-wide list of eight, in a
+    // dark well: its rows are written white (the chosen one yellow), which the light backdrop would
+    // not show.
+    void listBox(uint16_t id, int16_t x, int16_t y, int16_t h, std::span<const RecordField> fields,
+                 uint16_t group = 0) {
+        const int16_t w = int16_t(fields.data() == kWidePanelList ? 230 : 216);
+        controls.push_back({kPictureControl, 0, 0, group, x, y, w, h, kOptNoPress, {}, {}, "scenebg.imb", nullptr,
+                            kListWell});
+        controls.push_back({kListBoxControl, id, 0, group, x, y, w, h, 0, {}, {}, "listbox.imb", nullptr, fields,
+                            kYellowText});
     }
     // A row of choices: each a marker above its button, `step` apart; ids step by `idStep`.
     void choiceRow(uint16_t firstMarker, uint16_t firstButton, int16_t y, std::initializer_list<const char*> labels,
@@ -215,8 +223,7 @@ Panel overviewPanel() {
     p.button(3603, 250, 4, 80, 22, "All", 3606);
     p.button(3604, 336, 4, 80, 22, "None", 3606);
     // The company list answers in mode 4 only (group 3610).
-    p.listBox(3605, 10, 64, 150, kWidePanelList);
-    p.controls.back().group = 3610;
+    p.listBox(3605, 10, 64, 150, kWidePanelList, 3610);
     return p;
 }
 

@@ -11,7 +11,8 @@ struct AuthoredType {
     uint8_t plain, alternative, edgeTiles, edgeImages;
 };
 
-// Our own terrain: type 0 is the bare ground every land type blends over (its eight edge pieces
+// Our own terrain, each named in at most eight letters, which the paint panel's 50-pixel swatch
+// captions hold: type 0 is the bare ground every land type blends over (its eight edge pieces
 // are the animated coast), 18 is water; 9, 10, 11 and 17 are the steep kinds whose edges turn with
 // the view.
 // Edge pieces are numbered as tiles only where something needs their tile numbers: the coast
@@ -19,12 +20,12 @@ struct AuthoredType {
 // the other types' pieces are reached through their blend ranges. With 19 transition tiles a type,
 // this keeps the numbering within 673 tiles.
 constexpr AuthoredType kAuthored[kTerrainTypes] = {
-    {"Bare ground", 1.0f, 5, 0, 8, 8}, {"Grassland", 1.0f, 2, 1, 0, 5},  {"Meadow", 1.0f, 2, 1, 0, 5},
-    {"Scrub", 1.1f, 2, 1, 0, 5},       {"Woodland", 1.2f, 2, 1, 0, 5},   {"Pine forest", 1.3f, 2, 1, 0, 5},
-    {"Temperate", 1.0f, 2, 1, 0, 5},   {"Jungle", 1.5f, 2, 1, 0, 5},     {"Dry plain", 1.0f, 2, 1, 0, 5},
-    {"Rock", 1.8f, 2, 0, 12, 12},      {"Snow", 1.6f, 2, 0, 12, 12},     {"Ice", 1.7f, 2, 0, 12, 12},
-    {"Desert", 1.1f, 2, 1, 0, 5},      {"Farmland", 1.1f, 2, 1, 0, 5},   {"Orchard", 1.1f, 2, 1, 0, 5},
-    {"Swamp", 1.6f, 2, 1, 0, 5},       {"Rainforest", 1.5f, 2, 1, 0, 5}, {"Mountain", 2.0f, 2, 0, 12, 12},
+    {"Earth", 1.0f, 5, 0, 8, 8},   {"Grass", 1.0f, 2, 1, 0, 5},    {"Meadow", 1.0f, 2, 1, 0, 5},
+    {"Scrub", 1.1f, 2, 1, 0, 5},   {"Woodland", 1.2f, 2, 1, 0, 5}, {"Pines", 1.3f, 2, 1, 0, 5},
+    {"Lowland", 1.0f, 2, 1, 0, 5}, {"Jungle", 1.5f, 2, 1, 0, 5},   {"Steppe", 1.0f, 2, 1, 0, 5},
+    {"Rock", 1.8f, 2, 0, 12, 12},  {"Snow", 1.6f, 2, 0, 12, 12},   {"Ice", 1.7f, 2, 0, 12, 12},
+    {"Desert", 1.1f, 2, 1, 0, 5},  {"Farmland", 1.1f, 2, 1, 0, 5}, {"Orchard", 1.1f, 2, 1, 0, 5},
+    {"Swamp", 1.6f, 2, 1, 0, 5},   {"Tropical", 1.5f, 2, 1, 0, 5}, {"Mountain", 2.0f, 2, 0, 12, 12},
     {"Water", 1.0f, 4, 0, 0, 0},
 };
 

@@ -1,12 +1,13 @@
 // The map editor's windows as its user opens them, each measured on the drawn pixels while it stands
 // on top: the scenario settings' every page from its page list, the event editor from the events page's
 // NEW, the city window's two pages from the select tool's click on a city, and the territory box from
-// the territory tool's row. No text leaves its box or runs into another, each reads against its paper,
-// and every button that takes a press says what it does.
+// the territory tool's row, and the build panel of each editing tool. No text leaves its box or runs into
+// another, each reads against its paper, and every button that takes a press says what it does.
 #include "game/detail_windows/readability.h"
 #include "game/screens/control_census.h"
 
 #include "editor/scenario_settings.h"
+#include "mapview/build_panels.h"
 
 #include <string>
 
@@ -51,6 +52,16 @@ TEST_F(EditorWindowsRead, EveryEditorWindowReads) {
     cases.push_back(cityCase("city window's weights", {rowStep(kCityPageList, 1), probe([] { return true; })},
                              measured("city window's weights"), kCityCancel));
     cases.push_back(territoryCase("territory box", {}, measured("territory box")));
+    // The editor's build panels, each from its tool's button.
+    for (uint32_t tool :
+         {kHeightsButton, kPaintButton, kFillButton, kTreesButton, kTerritoryButton, kBuildingButton})
+        cases.push_back({"build panel", tool, nullptr, [tool] {
+                             const Window* panel = buildPanelWindow();
+                             if (panel)
+                                 readability::measureTheTopWindow(
+                                     "build panel of button " + std::to_string(tool), panel);
+                             return panel != nullptr;
+                         }});
     EXPECT_EQ(run(cases), int(cases.size()));
 }
 
