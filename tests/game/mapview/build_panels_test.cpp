@@ -54,7 +54,7 @@ class BuildPanelsTest : public UiTest {
             kit::Output out;
             for (const kit::NamedGenerator& g : kit::generators())
                 for (const char* name : {"layouts", "control images", "main screen images",
-                                         "toolbar pictures", "fonts", "palette sets"})
+                                         "toolbar pictures", "fonts", "palette sets", "screen backdrops"})
                     if (std::string(g.name) == name) g.generator(out);
             return kit::buildPack(out.packs().at(kit::kMainPack));
         }();
