@@ -225,6 +225,17 @@ inline void expectButtonsSayWhatTheyDo(const std::string& window) {
     }
 }
 
+// The screen painted whole and recorded; with whole, what is drawn outside the rows and boxes a test
+// wraps counts as the screen's own region.
+inline void paintScreen(bool whole = false) {
+    Recorder::start();
+    if (whole) Recorder::open({0, 0, int32_t(g_backBuffer.width), int32_t(g_backBuffer.height)});
+    invalidateWholeScreen();
+    updateScreen(true, true);
+    if (whole) Recorder::close();
+    Recorder::stop();
+}
+
 // Only what the window on top (or the one given) shows is kept: what shows of the screen under it is the
 // screen's. A text under it is covered where it was drawn before the window (the screen is painted from the
 // bottom up, so before the last glyph drawn outside the window) or where none of its ink shows any more: a
@@ -258,12 +269,7 @@ inline void shotForALook(const std::string& window) {
 // The screen painted whole and the window on top (or the one given) measured alone, with the checks
 // every window passes.
 inline void measureTheTopWindow(const std::string& window, const Window* w = g_topWindow) {
-    Recorder::start();
-    Recorder::open({0, 0, int32_t(g_backBuffer.width), int32_t(g_backBuffer.height)});
-    invalidateWholeScreen();
-    updateScreen(true, true);
-    Recorder::close();
-    Recorder::stop();
+    paintScreen(true);
     keepTheTopWindow(w);
     shotForALook(window);
     expectReadableRegions(window);

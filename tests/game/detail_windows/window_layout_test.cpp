@@ -318,16 +318,6 @@ class WindowLayout : public MainScreenTest {
         box->paintCb = boxPainted;
     }
     static void wrapBox(uint32_t id) { wrapBox(screenWindow(g_screenMode), id); }
-    // The screen painted whole; with whole, what is drawn outside the wrapped rows and boxes counts as
-    // the screen's own region.
-    static void paintScreen(bool whole = false) {
-        Recorder::start();
-        if (whole) Recorder::open({0, 0, 1024, 768});
-        invalidateWholeScreen();
-        updateScreen(true, true);
-        if (whole) Recorder::close();
-        Recorder::stop();
-    }
     // The train screen's car panel, entered as a player does (the first stop, then EDIT CARS), with a
     // train not yet on the map.
     static void openCarPanel() {
@@ -344,6 +334,12 @@ class WindowLayout : public MainScreenTest {
         wrapBox(left);
         wrapBox(right);
         paintScreen();
+    }
+    // The company book's tab clicked as a player does, its two pages painted.
+    static void openBookTab(int32_t tab) {
+        pressControl(uint32_t(kBookFirstTab + tab));
+        ASSERT_EQ(g_companyBook.tab, tab);
+        paintPages(kBookLeftPage, kBookRightPage);
     }
     static void selectOwnTrain() {
         g_selectedTrainId = Company::nextTrain(getCompany(uint32_t(g_currentCompanyId)), 0);
@@ -382,12 +378,7 @@ void measureTheProposal() {
     keepUiAlive();
     if (g_proposalMeasured || !box_driver::screenSettled()) return;
     g_proposalMeasured = true;
-    Recorder::start();
-    Recorder::open({0, 0, 1024, 768});
-    invalidateWholeScreen();
-    updateScreen(true, true);
-    Recorder::close();
-    Recorder::stop();
+    paintScreen(true);
     keepTheTopWindow();
     const Rect at{list->screenX(), list->screenY(), list->rec.width, list->rec.height};
     for (Glyph& g : Recorder::glyphs) {
@@ -959,35 +950,11 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
              std::erase_if(Recorder::glyphs, [](const Glyph& g) { return g.ch != ' ' && g.contrast == 1.0; });
          },
          [] {}},
-        {"company book finance",
-         [] {
-             pressControl(kBookFirstTab + 4);
-             ASSERT_EQ(g_companyBook.tab, 4);
-             paintPages(kBookLeftPage, kBookRightPage);
-         },
-         [] {}},
+        {"company book finance", [] { openBookTab(4); }, [] {}},
         // The book's other tabs, each clicked in turn.
-        {"company book tab 1",
-         [] {
-             pressControl(kBookFirstTab + 1);
-             ASSERT_EQ(g_companyBook.tab, 1);
-             paintPages(kBookLeftPage, kBookRightPage);
-         },
-         [] {}},
-        {"company book tab 2",
-         [] {
-             pressControl(kBookFirstTab + 2);
-             ASSERT_EQ(g_companyBook.tab, 2);
-             paintPages(kBookLeftPage, kBookRightPage);
-         },
-         [] {}},
-        {"company book tab 3",
-         [] {
-             pressControl(kBookFirstTab + 3);
-             ASSERT_EQ(g_companyBook.tab, 3);
-             paintPages(kBookLeftPage, kBookRightPage);
-         },
-         [] {}},
+        {"company book tab 1", [] { openBookTab(1); }, [] {}},
+        {"company book tab 2", [] { openBookTab(2); }, [] {}},
+        {"company book tab 3", [] { openBookTab(3); }, [] {}},
         // The train screen with a stop chosen, then with its cars edited: the route and car buttons
         // that act say what they do.
         {"train screen, a stop chosen",
