@@ -440,8 +440,6 @@ uint32_t toolbarRelease(UiEvent* e) {
         return 0;
     }
     case kSidePanelButton:
-        // A build panel keeps the side list narrow, beside it.
-        if (buildPanelWindow()) return 0;
         setMainPanelMode(g_sideList.mainPanelMode == 0 ? 1 : 0);
         return 0;
     // A plain button's click reaches the screen as its release (see docs/decisions.md).
