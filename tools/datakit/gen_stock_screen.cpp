@@ -2,10 +2,9 @@
 // 3 and 4 the view markers (view + 2), 5 clear (the overview's own control), 8 the frame over the chosen
 // chairman's portrait; 6 and 7 are unused.
 #include "datakit/gen_images.h"
+#include "datakit/gen_ui_art.h"
 #include "datakit/kit.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <vector>
 
@@ -38,13 +37,6 @@ Canvas paper() {
 
 // The marker of a view, light on the screen's backdrop, a picture of what the view shows: the overview's
 // market as a price line rising over its axes, the company view's company as its office.
-void line(Canvas& c, int x0, int y0, int x1, int y1, uint8_t colour) {
-    const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    for (int i = 0; i <= steps; ++i) {
-        const int x = x0 + (x1 - x0) * i / std::max(steps, 1), y = y0 + (y1 - y0) * i / std::max(steps, 1);
-        c.fill(x, y, 2, 2, colour);
-    }
-}
 Canvas marker(int view) {
     Canvas c(80, 30, kClear);
     if (view == 1) {
@@ -52,7 +44,7 @@ Canvas marker(int view) {
         c.fill(8, 25, 64, 2, kTabFace);
         const int points[][2] = {{12, 21}, {24, 15}, {34, 18}, {46, 10}, {56, 12}, {68, 4}};
         for (size_t i = 0; i + 1 < std::size(points); ++i)
-            line(c, points[i][0], points[i][1], points[i + 1][0], points[i + 1][1], kPaper);
+            line(c, points[i][0], points[i][1], points[i + 1][0], points[i + 1][1], kPaper, 2);
     } else {
         // A pediment over a front of columns on a step.
         for (int r = 0; r < 7; ++r)
