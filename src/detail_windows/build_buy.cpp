@@ -25,6 +25,7 @@
 #include "world/records/economy.h"
 #include "world/records/railway.h"
 #include "world/tables/fixed_tables.h"
+#include "world/tables/improvement_texts.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 
@@ -39,7 +40,6 @@ namespace {
 
 constexpr int kNothingOfferedText = 347, kNoCashText = 345, kNoRoomText = 346;
 constexpr int kPriceText = 137, kTotalText = 2704, kCheckHelpText = 2260;
-constexpr int kFirstNameText = 1043, kFirstDescriptionText = 1076;
 constexpr const char* kDialogImages = "buildbuy.imb";
 constexpr uint32_t kUntickedFrame = 3, kTickedFrame = 4;
 constexpr int32_t kTextFont = 2;
@@ -96,7 +96,7 @@ void send(uint32_t command, uint32_t id, uintptr_t a, uintptr_t b) {
 }
 
 void paintRow(const char*, int32_t row, int32_t x, int32_t y, int32_t w, int32_t, int32_t) {
-    if (const char* name = getText(kFirstNameText + row)) drawText(name, x + 22, y + 5, w - 32, 12);
+    if (const char* name = getText(kImprovementNameText + row)) drawText(name, x + 22, y + 5, w - 32, 12);
 }
 
 void preview(int32_t, int32_t row) {
@@ -129,8 +129,8 @@ void removeCheck(ListBoxControl*, int32_t, int32_t row) {
 void paintPanel(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t, int32_t) {
     const int32_t row = g_buildBuy.preview;
     if (row < 0 || row >= kStationImprovementRows) return;
-    const std::string body =
-        std::string(getText(kFirstNameText + row)) + "\n\n" + getText(kFirstDescriptionText + row);
+    const std::string body = std::string(getText(kImprovementNameText + row)) + "\n\n" +
+                             getText(kImprovementDescriptionText + row);
     drawText(body.c_str(), x + 26, y + 220, w - 52, 173);
     if (g_sandboxMode) return;
     const BuildBuyFigures f = buildBuyFigures();

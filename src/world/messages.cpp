@@ -11,6 +11,7 @@
 #include "world/game_rules.h"
 #include "world/message_windows.h"
 #include "world/tables/fixed_tables.h"
+#include "world/tables/improvement_texts.h"
 #include "world/world.h"
 #include "world/world_layer_hooks.h"
 #include "world/world_tables.h"
@@ -121,8 +122,14 @@ void enterMonth(uint32_t year, uint32_t month) {
         getSeatCount() <= 1)
         showYearEndReport();
     if (g_scenario.noHistory) return;
-    // month 9: the station improvement notices need each row's title and body text numbers, which the
-    // improvement table does not carry yet.
+    if (month == 9)
+        for (int32_t row = 0; row < kStationImprovementRows; ++row)
+            if (kStationImprovements[row].firstYear == int32_t(year))
+                showMessageBox(formatMessage("%s\n\n\n{%s%s}\n\n%s", getText(67), "[C1]",
+                                             getText(kImprovementNameText + row),
+                                             getText(kImprovementDescriptionText + row))
+                                   .c_str(),
+                               seatTimeout(5000));
     struct YearNews {
         uint32_t year;
         int headline, body;

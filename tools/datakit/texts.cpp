@@ -92,7 +92,8 @@ const std::vector<KitText>& englishTexts() {
         {53, "KDX Session"},
         // Frame rate line: frames per second, then game milliseconds per real second.
         {66, "FPS %1  Rate %2"},
-        {67, "A new industry is available."},
+        // An improvement on sale from September on, worded clear of the languages' detection words.
+        {67, "A new station improvement is available."},
         // The train-naming prompt (%1: the delivery's revenue), then the five name suffixes.
         {68, "A record delivery worth %1! Name this train:"},
         {3910, "Express"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "economy/economy_records.h"
@@ -319,6 +320,55 @@ TEST_F(PendingEventsTest, NewsOfTheYearComesInFebruaryUnlessTheScenarioHasNoHist
     processPendingEvents();
     EXPECT_EQ(logged(news1840), 0);
     EXPECT_EQ(queuedNodes(), 0); // no month-6 announcement either
+}
+
+// September of an improvement's first year brings one box per such row, its name and description
+// under the notice text; a game of several seats closes the box by itself.
+TEST_F(PendingEventsTest, SeptemberAnnouncesTheStationImprovementsOfTheYear) {
+    static std::vector<std::pair<std::string, uint32_t>> boxes;
+    g_messageWindowHooks.showMessageBox = [](const char* text, uint32_t ms) { boxes.emplace_back(text, ms); };
+    useTexts("67 \"New:\"\n1046 \"Telephone\"\n1079 \"Shorter waits\"\n1047 \"Telegraph\"\n"
+             "1080 \"Until the telephone\"\n1058 \"Large Hotel\"\n1091 \"More custom\"\n");
+    const std::map<int, std::string> notices = {{3, "New:\n\n\n{[C1]Telephone}\n\nShorter waits"},
+                                                {4, "New:\n\n\n{[C1]Telegraph}\n\nUntil the telephone"},
+                                                {15, "New:\n\n\n{[C1]Large Hotel}\n\nMore custom"}};
+    struct Case {
+        uint32_t year;
+        int32_t seats;
+        bool noHistory;
+        std::vector<int> rows;
+        uint32_t timeout;
+    };
+    const Case cases[] = {
+        {1905, 0, false, {3}, 0},     // the telephone
+        {1878, 2, false, {15}, 5000}, // the large hotel, two seats
+        {1837, 1, false, {4}, 0},     // the telegraph, one seat
+        {1851, 0, false, {}, 0},      // no row begins
+        {1905, 0, true, {}, 0},       // no history
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        boxes.clear();
+        g_netPlayerCount = c.seats;
+        g_scenario.noHistory = c.noHistory;
+        walkedAt(c.year, 8);
+        setDate(c.year, 8, 28, 23, 59);
+        processPendingEvents();
+        EXPECT_TRUE(boxes.empty());
+        setDate(c.year, 9, 1, 0, 0);
+        processPendingEvents();
+        std::vector<std::pair<std::string, uint32_t>> expected;
+        for (int row : c.rows)
+            expected.emplace_back(notices.at(row), c.timeout);
+        EXPECT_EQ(boxes, expected);
+        // The rest of the year adds none.
+        boxes.clear();
+        setDate(c.year, 12, 1, 0, 0);
+        processPendingEvents();
+        EXPECT_TRUE(boxes.empty());
+    }
+    g_messageWindowHooks.showMessageBox = nullptr;
+    g_netPlayerCount = 0;
 }
 
 TEST_F(PendingEventsTest, AWorldThatNeverWalkedStartsAtItsDate) {
