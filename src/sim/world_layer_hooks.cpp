@@ -26,6 +26,8 @@ constinit WorldLayerHooks g_worldLayerHooks{
         },
     .nearestCity = nearestCity,
     .checkSavedRailwayRecords = checkSavedRailwayRecords,
+    .bookIncome = [](CompanyRecord* company, LedgerLine line,
+                     double amount) { Company::bookIncome(static_cast<Company*>(company), line, amount); },
     .runEventsForTrigger = runEventsForTrigger,
     .addNewsItem = addNewsItem,
     .answerShareholderVote = answerShareholderVote,

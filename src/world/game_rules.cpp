@@ -1,11 +1,13 @@
 #include "world/game_rules.h"
 #include "world/world_screens.h"
 
+#include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/random.h"
 #include "world/map_grid.h"
+#include "world/messages.h"
 #include "world/net_session.h"
 #include "world/production_table.h"
 #include "world/tables/fixed_tables.h"
@@ -217,6 +219,48 @@ void renumberOrFlagStationGroups() {
     }
 }
 
+namespace {
+// The city a station stands in, when it is a live one.
+CityRecord* stationCity(const StationRecord* s) {
+    return s->city != 0 && isLiveRecord(g_cityTable, s->city) ? getCityRecord(s->city) : nullptr;
+}
+
+// A city's standing offer goes to the owner of the first station in it whose group reaches a station in
+// another city. Paid once: the cleared offer marks it taken.
+void payCityConnectionBonuses(bool skipRemoved) {
+    if (!g_cityTable) return;
+    for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id)) {
+        const StationRecord* s = getStationRecord(id);
+        if (skipRemoved && s->deleted) continue;
+        if (s->group == 0 || s->group >= g_stationGroupCounts.size() || g_stationGroupCounts[s->group] < 2)
+            continue;
+        CityRecord* city = stationCity(s);
+        if (!city || city->offer == 0) continue;
+        bool reachesAnother = false;
+        for (uint32_t t = g_stationTable->firstId(); t != 0 && !reachesAnother;
+             t = g_stationTable->nextId(t)) {
+            const StationRecord* other = getStationRecord(t);
+            if (t == id || other->group != s->group || (skipRemoved && other->deleted)) continue;
+            const CityRecord* otherCity = stationCity(other);
+            reachesAnother = otherCity && otherCity != city;
+        }
+        if (!reachesAnother) continue;
+        const int32_t bonus = city->offer;
+        city->offer = 0;
+        if (!isLiveRecord(g_companyTable, s->owner)) continue;
+        if (g_worldLayerHooks.bookIncome)
+            g_worldLayerHooks.bookIncome(getCompanyRecord(s->owner), kOtherRevenueLine, double(bonus));
+        markRecord(RecordKind::CompanyFigures, s->owner);
+        if (int32_t(s->owner) != g_currentCompanyId) continue;
+        const std::string name(city->name, strnlen(city->name, sizeof city->name));
+        std::string money;
+        formatMoney(money, 2, bonus, 40);
+        queueDeferredMessage(formatMessage(getText(253), name.c_str(), money.c_str()).c_str(), 0, ~0u, ~0u,
+                             ~0u, ~0u);
+    }
+}
+} // namespace
+
 // Group numbers run as far as the u16 field allows; the count table grows with them, so a map with
 // many separate networks never indexes past it.
 void rebuildStationGroups() {
@@ -257,7 +301,7 @@ void rebuildStationGroups() {
         }
         station->shareCount = owners < 1 ? 1 : owners;
     }
-    // The city connection bonus waits for the city record's bonus fields.
+    payCityConnectionBonuses(skipRemoved);
     if (g_companyTable) {
         for (uint32_t id = g_companyTable->firstId(); id != 0; id = g_companyTable->nextId(id)) {
             CompanyRecord* company = getCompanyRecord(id);

@@ -12,6 +12,7 @@ struct CompanyRecord;
 struct RecordTable;
 struct TrainRecord;
 struct TrainUnitRecord;
+enum LedgerLine : uint32_t;
 
 struct WorldLayerHooks {
     // The simulation's command pipeline, which every layer sends its records into (submitGameCommand).
@@ -30,6 +31,8 @@ struct WorldLayerHooks {
                                             const RecordTable& links, const RecordTable& loads,
                                             const RecordTable& groundCells) = nullptr;
     // The economy.
+    // Income booked to a company's ledger line (and cash) (Company::bookIncome).
+    void (*bookIncome)(CompanyRecord* company, LedgerLine line, double amount) = nullptr;
     // Scenario events at their triggers.
     void (*runEventsForTrigger)(int32_t kind) = nullptr;
     uint32_t (*addNewsItem)(const char* headline, const char* body, int32_t kind) = nullptr;

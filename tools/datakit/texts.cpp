@@ -187,8 +187,10 @@ const std::vector<KitText>& englishTexts() {
         {1037, "%1 South"},
         {1038, "%1 Junction"},
         {1039, "%1 Halt"},
-        // A city's standing offer to the first railway that serves it (%1 city, %2 amount).
-        {226, "The people of %1 offer %2 to the first railway to build a station in their town."},
+        // A city's standing offer (%1 city, %2 amount), and the offer paid to the railway that took it.
+        {226, "The people of %1 offer %2 to the first railway to link a station in their town by track to "
+              "another town."},
+        {253, "The people of %1 pay you %2 for linking their town by rail to another town."},
         {3392, "Flooding the territory..."},
         {1301, "Junction"},
         {1302, "Crossing"},

@@ -2,6 +2,7 @@
 #include "economy/economy_climate.h"
 #include "economy/economy_records.h"
 #include "economy/station_improvements.h"
+#include "engine/format.h"
 #include "engine/options.h"
 #include "game/world_fixture.h"
 #include "railway/building.h"
@@ -260,6 +261,49 @@ TEST_F(WorldTest, StationGroupsWithoutTrackRoutes) {
     getStation(1)->territory = 6;
     EXPECT_TRUE(findSharedStationGroup(4, 1, 6, 0, company));
     EXPECT_FALSE(findSharedStationGroup(4, 1, 6, 0, company + 1));
+}
+
+// A city's offer goes to the first station in it whose group reaches a station in another city, once;
+// the owner, when it is the player's company, hears of it.
+TEST_F(WorldTest, ACityOfferIsPaidOnceForAStationJoinedToAnotherCity) {
+    g_worldLayerHooks.findRoute = [](int32_t, int32_t, int32_t, int32_t) { return true; };
+    useTexts("253 \"%1 pays you %2.\"\n");
+    const uint32_t company = addCompany();
+    addRosterCompany(company);
+    const int32_t currentBefore = g_currentCompanyId;
+    g_currentCompanyId = int32_t(company);
+    City town{}, village{};
+    std::strcpy(town.name, "Ashby");
+    std::strcpy(village.name, "Brook");
+    const uint32_t ashby = add(g_cityTable, town), brook = add(g_cityTable, village);
+    getCity(ashby)->id = uint16_t(ashby);
+    getCity(brook)->id = uint16_t(brook);
+    getCity(ashby)->offer = 300000;
+    const uint32_t inAshby = addStation(company, 2, 2);
+    getStation(inAshby)->city = ashby;
+    // Two stations of one group in the same city take nothing.
+    const uint32_t second = addStation(company, 4, 2);
+    getStation(second)->city = ashby;
+    resetMessagesState();
+    rebuildStationGroups();
+    EXPECT_EQ(+getCompany(company)->ledger[kOtherRevenueLine], 0.0);
+    EXPECT_EQ(+getCity(ashby)->offer, 300000);
+    // Joined to a station in another city: the offer is paid and cleared, and paid once only.
+    getStation(second)->city = brook;
+    const double cash = getCompany(company)->balance[kCashItem];
+    rebuildStationGroups();
+    rebuildStationGroups();
+    EXPECT_EQ(+getCompany(company)->ledger[kOtherRevenueLine], 300000.0);
+    EXPECT_EQ(+getCompany(company)->balance[kCashItem], cash + 300000.0);
+    EXPECT_EQ(+getCity(ashby)->offer, 0);
+    std::string money;
+    formatMoney(money, 2, 300000, 40);
+    ASSERT_NE(firstDeferredMessage(), nullptr);
+    EXPECT_EQ(std::string(firstDeferredMessage()->text), "Ashby pays you " + money + ".");
+    EXPECT_EQ(firstDeferredMessage()->type, 0u);
+    EXPECT_EQ(firstDeferredMessage()->next, nullptr);
+    resetMessagesState();
+    g_currentCompanyId = currentBefore;
 }
 
 TEST_F(WorldTest, SettingTheDateRefreshesAvailability) {
