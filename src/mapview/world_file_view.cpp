@@ -5,7 +5,6 @@
 #include "mapview/cell_pictures.h"
 #include "mapview/map_tools.h"
 #include "mapview/map_view.h"
-#include "mapview/mark_drain.h"
 #include "mapview/overview_map.h"
 #include "mapview/tool_overlay.h"
 #include "ui/cursor.h"
@@ -83,10 +82,7 @@ void installWorldFileView() {
         if (!inMemory) busy(true);
         selectMapTool(ToolSelect, false, -1, -1, -1, -1);
         captureCamera(view);
-        // The campaign-map picture reads the cells' pictures: those still marked are built first.
-        buildMarkedPictures();
     };
-    h.cellDrawLayers = cellDrawLayers;
     h.saved = [](bool inMemory) {
         if (!inMemory) busy(false);
     };

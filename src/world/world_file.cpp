@@ -15,6 +15,7 @@
 #include "world/map_grid.h"
 #include "world/net_session.h"
 #include "world/tables/fixed_tables.h"
+#include "world/terrain_tables.h"
 #include "world/train_sides.h"
 #include "world/view_marks.h"
 #include "world/world.h"
@@ -66,7 +67,43 @@ constexpr int kPreviewSide = 170;
 // left blank.
 constexpr int kColourPreviewSide = 116;
 constexpr int kColourPreviewRow = 117;
-constexpr uint8_t kWaterTerrain = 18;
+
+// The cells the map draws an outline piece on: a coast (a water cell beside ground that blends into
+// water) or a territory border (a land cell beside land of a higher top-level territory). Read from the
+// world, so every program, with a map view or none, marks the same cells.
+class OutlineCells {
+  public:
+    OutlineCells() {
+        for (uint32_t id = 0; id < 256; ++id)
+            topLevel_[id] =
+                g_territoryTable && isLiveRecord(g_territoryTable, id) && getTerritoryRecord(id)->topLevel;
+    }
+    bool at(int32_t x, int32_t y) const {
+        const MapCell& c = cell(x, y);
+        const int32_t type = cellTerrainType(c.tile);
+        for (int d = 0; d < 8; ++d) {
+            const int32_t nx = x + kDirX[d], ny = y + kDirY[d];
+            if (nx < 0 || ny < 0 || nx >= g_mapWidth || ny >= g_mapHeight) continue;
+            const MapCell& n = cell(nx, ny);
+            const int32_t nType = cellTerrainType(n.tile);
+            if (type == kWaterType) {
+                if (nType != kWaterType && tables_.types[nType].blendBase[kWaterType] != 0) return true;
+            } else if (nType != kWaterType && n.territory > c.territory && topLevel_[n.territory]) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    static constexpr int32_t kDirX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    static constexpr int32_t kDirY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    static const MapCell& cell(int32_t x, int32_t y) {
+        return g_mapCells[size_t(y) * size_t(g_mapWidth) + x];
+    }
+    const TerrainTables& tables_ = terrainTables();
+    bool topLevel_[256];
+};
 
 void writePreview() {
     const uint8_t kind = g_scenario.previewKind;
@@ -84,19 +121,16 @@ void writePreview() {
     const int64_t step = int64_t(kPreviewSide) * 65536 / std::max(w, ht);
     const int32_t offX = (kPreviewSide - int32_t(step * w >> 16)) / 2;
     const int32_t offY = (kPreviewSide - int32_t(step * ht >> 16)) / 2;
+    const OutlineCells outline;
     for (int32_t py = 0; py < kPreviewSide; ++py)
         for (int32_t px = 0; px < kPreviewSide; ++px) {
             const int32_t x = int32_t((int64_t(px - offX) << 16) / step);
             const int32_t y = int32_t((int64_t(py - offY) << 16) / step);
             if (px < offX || py < offY || x >= w || y >= ht) continue;
             const MapCell& c = g_mapCells[size_t(y) * w + x];
-            const bool water = cellTerrainClass(c) == kWaterTerrain;
+            const bool water = cellTerrainClass(c) == kWaterType;
             uint8_t v = ((x + y) % 2 == 0) ? (water ? 2 : 3) : 0;
-            const uint8_t layers =
-                g_worldFileHooks.cellDrawLayers ? g_worldFileHooks.cellDrawLayers(x, y) : 0;
-            // The map's edge, territory borders (layer 1) and coasts (blend pieces, layer 0, on water).
-            if (x == 0 || y == 0 || x == w - 1 || y == ht - 1 || (layers & 2) || (water && (layers & 1)))
-                v = 1;
+            if (x == 0 || y == 0 || x == w - 1 || y == ht - 1 || outline.at(x, y)) v = 1;
             out[size_t(py) * kPreviewSide + px] = v;
         }
 }

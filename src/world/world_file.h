@@ -91,9 +91,6 @@ struct WorldFileHooks {
     // Draws the colour preview in place of drawWorldPreview: for the kit, which builds worlds before
     // any pack holds the flat colours.
     void (*drawPreview)(uint8_t* picture, int32_t side, int32_t rowPixels) = nullptr;
-    // The layers of cell (x, y)'s draw list, bit n for layer n: the campaign-map picture marks the
-    // territory borders and the coasts the view drew. Null: no cell shows either.
-    uint8_t (*cellDrawLayers)(int32_t x, int32_t y) = nullptr;
 };
 extern WorldFileHooks g_worldFileHooks;
 

@@ -11,7 +11,6 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/stream.h"
-#include "mapview/cell_pictures.h"
 #include "railway/building.h"
 #include "railway/cargo_types.h"
 #include "railway/city.h"
@@ -165,18 +164,7 @@ bool takeWorldFile(const char* name, std::vector<uint8_t>* file) {
     // machine, and built with the engine started or not, so they carry none.
     EngineSettings* const settings = std::exchange(g_engineSettings, nullptr);
     const auto drawn = std::exchange(g_worldFileHooks.drawPreview, drawKitPreview);
-    // A campaign map's picture shows its coasts and borders as the map view draws them.
-    const bool campaignPicture = g_scenario.previewKind != 0;
-    if (campaignPicture) buildLoadedCellPictures();
-    const auto layers =
-        std::exchange(g_worldFileHooks.cellDrawLayers, campaignPicture ? cellDrawLayers : nullptr);
     const bool saved = saveWorldFile(memoryName.c_str(), true);
-    g_worldFileHooks.cellDrawLayers = layers;
-    if (campaignPicture) {
-        resetCellDrawCache();
-        for (int32_t n = 0; n < g_mapWidth * g_mapHeight; ++n)
-            g_mapCells[n].drawList = 0;
-    }
     g_worldFileHooks.drawPreview = drawn;
     g_engineSettings = settings;
     if (saved) {

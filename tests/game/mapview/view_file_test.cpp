@@ -12,6 +12,7 @@
 #include "world/world_file.h"
 #include "world/world_tables.h"
 
+#include <utility>
 #include <vector>
 
 class ViewFileTest : public MapViewTest {
@@ -107,6 +108,59 @@ TEST_F(ViewFileTest, TheCampaignPictureMarksCoastsAndBorders) {
     EXPECT_EQ(at(23, 10), 1) << "the border, on the lower territory's side";
     EXPECT_EQ(at(20, 10), 3) << "plain land on the checkerboard";
     EXPECT_EQ(at(21, 10), 0);
+}
+
+// A program without a map view (kdx-sim, the kit) writes the campaign picture the game writes, and both
+// mark exactly the cells the view draws a coast or a border on: every kind of ground at the water, a
+// child territory and territories met only across water.
+TEST_F(ViewFileTest, TheCampaignPictureIsTheSameWithAViewOrNone) {
+    createNewWorld(60, 40);
+    paintTerrainRect(8, 6, 44, 28, kWaterType, 1, 1, 0, 0);
+    for (int32_t type = 0; type < kWaterType; ++type) // an island of each kind of ground
+        paintTerrainRect(10 + (type % 6) * 7, 8 + (type / 6) * 8, 4, 4, type, 1, 1, 0, 0);
+    uint32_t ids[3] = {};
+    for (uint32_t& id : ids) {
+        TerritoryRecord t{};
+        t.inUse = 1;
+        t.topLevel = &id != &ids[2]; // the third is a child territory
+        id = g_territoryTable->add(&t);
+        getTerritoryRecord(id)->id = id;
+    }
+    paintTerritoryRect(0, 0, 30, 40, int32_t(ids[1]));
+    paintTerritoryRect(30, 0, 30, 40, int32_t(ids[0]));
+    paintTerritoryRect(0, 0, 6, 6, int32_t(ids[2]));
+    paintTerritoryRect(52, 34, 8, 6, int32_t(ids[1]));
+    drawWorldMarks();
+    g_scenario.previewKind = 1;
+
+    ASSERT_TRUE(saveWorldFile("with view", true)) << g_worldFileError;
+    const std::vector<uint8_t> withView(g_scenario.preview, g_scenario.preview + 170 * 170);
+    const WorldFileHooks viewHooks = std::exchange(g_worldFileHooks, WorldFileHooks{});
+    ASSERT_TRUE(saveWorldFile("without view", true)) << g_worldFileError;
+    g_worldFileHooks = viewHooks;
+    const std::vector<uint8_t> withoutView(g_scenario.preview, g_scenario.preview + 170 * 170);
+    EXPECT_EQ(withoutView, withView);
+
+    // Each cell's picture against what the view drew there.
+    const int64_t step = int64_t(170) * 65536 / 60;
+    const int32_t offY = (170 - int32_t(step * 40 >> 16)) / 2;
+    int32_t outlined = 0;
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 60; ++x) {
+            if ((x + y) % 2) continue; // the checkerboard's dark squares carry no mark
+            const int32_t px = int32_t((int64_t(x) * step + step / 2) >> 16);
+            const int32_t py = offY + int32_t((int64_t(y) * step + step / 2) >> 16);
+            const uint8_t layers = cellDrawLayers(x, y);
+            const bool water = cellTerrainType(g_mapCells[size_t(y) * 60 + size_t(x)].tile) == kWaterType;
+            const bool drawn = (layers & 2) || (water && (layers & 1));
+            const bool edge = x == 0 || y == 0 || x == 59 || y == 39;
+            outlined += drawn && !edge;
+            EXPECT_EQ(int(withView[size_t(py) * 170 + size_t(px)]), drawn || edge ? 1
+                                                                    : water       ? 2
+                                                                                  : 3)
+                << x << ", " << y;
+        }
+    EXPECT_GT(outlined, 100);
 }
 
 // A zoom outside 2..7 leaves the zoom alone; the rotation turns by the difference mod 4.
