@@ -13,6 +13,7 @@
 #include "sim/calendar.h"
 #include "sim/command_table.h"
 #include "world/net_session.h"
+#include "world/sim_math.h"
 #include "world/view_marks.h"
 #include "world/world.h"
 #include "world/world_tables.h"
@@ -21,8 +22,9 @@ CommandPipelineState g_commands;
 
 namespace {
 
-// Speed factors of the speeds 0..10, as tenths (game minutes per ms = factor x 3.2).
-constexpr uint32_t kSpeedTenths[11] = {0, 3, 6, 10, 17, 21, 30, 50, 80, 120, 180};
+// Speed factors of the speeds 0..10 (game minutes per ms = factor x 3.2). Single precision as the
+// clock's rule states them: 2.1f is a hair under 2.1, so 25 ms at speed 5 make 167 minutes, not 168.
+constexpr float kSpeedFactors[11] = {0.0f, 0.3f, 0.6f, 1.0f, 1.7f, 2.1f, 3.0f, 5.0f, 8.0f, 12.0f, 18.0f};
 
 template <typename T> T readField(const uint8_t* bytes, size_t offset) {
     T v;
@@ -230,9 +232,11 @@ bool isValidCommandSize(uint32_t type, uint32_t size) {
     return row && hasRowSize(*row, size);
 }
 
+// In doubles, in this order and with no contraction: the same bits on every machine. Held at the
+// largest i32, as the minute counters it is added to are 32 bits (ten hours of real time at speed 10).
 uint32_t msToGameMinutes(uint32_t ms) {
-    uint32_t speed = g_gameState.speed > 10 ? 10 : g_gameState.speed;
-    return static_cast<uint32_t>(uint64_t(ms) * kSpeedTenths[speed] * 32 / 100);
+    const uint32_t speed = g_gameState.speed > 10 ? 10 : g_gameState.speed;
+    return uint32_t(saturatingToInt32(double(ms) * double(kSpeedFactors[speed]) * 3.2));
 }
 
 void initGameCommand(void* record, uint32_t type, uint32_t size) {

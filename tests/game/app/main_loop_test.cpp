@@ -309,6 +309,41 @@ TEST_F(MainLoopTest, ManySeatCatchUpFollowsTheLeadInSecondsOfPlay) {
     }
 }
 
+// Real time becomes game minutes as ms x the speed's single-precision factor x 3.2, truncated: 2.1f lies
+// under 2.1, so speed 5 loses a minute where the exact product would be whole.
+TEST_F(MainLoopTest, GameMinutesOfRealTimeFollowTheSingleFactors) {
+    struct Case {
+        uint32_t ms;
+        uint8_t speed;
+        uint32_t minutes;
+    };
+    const Case cases[] = {
+        {1000, 3, 3200},
+        {25, 5, 167},
+        {2000, 5, 13439},
+        {50, 5, 335},
+        {24, 5, 161},
+        {1, 10, 57},
+        {3, 1, 2},
+        {7, 4, 38},
+        {1000, 0, 0},
+        {0, 10, 0},
+        {100, 2, 192},
+        {100, 6, 960},
+        {100, 7, 1600},
+        {100, 8, 2560},
+        {100, 9, 3840},
+        {100, 200, 5760}, // a speed beyond 10 runs as 10
+        {37282702, 10, 2147483635},
+        {37282703, 10, 2147483647}, // held at the largest i32
+        {4294967295u, 10, 2147483647},
+    };
+    for (const Case& c : cases) {
+        g_gameState.speed = c.speed;
+        EXPECT_EQ(msToGameMinutes(c.ms), c.minutes) << c.ms << " ms at speed " << int(c.speed);
+    }
+}
+
 TEST_F(MainLoopTest, SpeedZeroInNetworkPlayJumpsToTheReleaseMinute) {
     g_gameState.minuteCounter = 5000;
     setCommandTimeOverride(5050);
