@@ -9,6 +9,10 @@ constexpr const char* kFileOptionsLayout = "fileopt.win";
 constexpr const char* kFileListImages = "filelist.imb";
 constexpr int32_t kFileListRows = 20, kFileListRowHeight = 16, kFileListRowGap = 4;
 constexpr int32_t kFileListScrollBar = kFileListRows * (kFileListRowHeight + kFileListRowGap);
+// The set-up screen's chooser list: twelve rows at the same pitch, its scroll bar's picture as long.
+constexpr const char* kSetupFileListImages = "setupfl.imb";
+constexpr int32_t kSetupFileListRows = 12;
+constexpr int32_t kSetupFileListScrollBar = kSetupFileListRows * (kFileListRowHeight + kFileListRowGap);
 
 enum FileChooserControl : uint16_t {
     kChooserList = 401,

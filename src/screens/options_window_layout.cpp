@@ -128,8 +128,9 @@ std::vector<CatalogControl> optionsControls() {
     }
     b.radio(kOptCoastOn, p1, 250, 300, "DETAILED COAST", kRadio<3>);
     b.radio(kOptCoastOff, p1, 490, 300, "PLAIN COAST", kRadio<3>);
+    b.c.push_back({kTextControl, 0, 1, p1, 250, 332, 300, 18, 0, {}, {}, nullptr, "MAP QUALITY", {}, 0, kLabelLeft});
     for (int k = 0; k < 3; ++k)
-        b.radio(uint16_t(kOptOption88First + k), p1, int16_t(250 + k * 160), 340, k == 0 ? "HIGH" : k == 1 ? "MEDIUM" : "LOW",
+        b.radio(uint16_t(kOptOption88First + k), p1, int16_t(250 + k * 160), 352, k == 0 ? "HIGH" : k == 1 ? "MEDIUM" : "LOW",
                 kRadio<4>);
 
     // Page 2: game options.
@@ -138,8 +139,9 @@ std::vector<CatalogControl> optionsControls() {
     b.check(kOptOption451, p2, 371, 262, "MESSAGES CLOSE THEMSELVES");
     b.check(kOptOption455, p2, 371, 294, "TIP OF THE DAY");
     b.check(kOptHintsAgain, p2, 371, 326, "SHOW HINTS AGAIN");
+    b.c.push_back({kTextControl, 0, 1, p2, 250, 20, 300, 18, 0, {}, {}, nullptr, "GAME DIFFICULTY", {}, 0, kLabelLeft});
     for (int k = 0; k < 3; ++k)
-        b.radio(uint16_t(kOptOption548First + k), p2, int16_t(250 + k * 160), 20, k == 0 ? "EASY" : k == 1 ? "NORMAL" : "HARD",
+        b.radio(uint16_t(kOptOption548First + k), p2, int16_t(250 + k * 160), 42, k == 0 ? "EASY" : k == 1 ? "NORMAL" : "HARD",
                 kRadio<5>);
 
     // Page 3: the last radio set.

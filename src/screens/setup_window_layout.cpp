@@ -27,11 +27,17 @@ constexpr const char* kLists = "listbox.imb";
 // The percentages' sliders lie on their side: the lists' upright pieces leave the thumb no room.
 constexpr const char* kSliders = "horsb_2.imb";
 constexpr uint8_t kYellowText = 10;
+// The headings of the options' rows and percentages, which nothing addresses but their texts.
+constexpr uint16_t kSetupOptionAHeading = 3245, kSetupOptionBHeading = 3246, kSetupPercent1Heading = 3247,
+                   kSetupPercent2Heading = 3252;
 
 constexpr RecordField kPush[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                  {button::marginX, 2, 4}, {button::marginY, 2, 10}};
 constexpr RecordField kToggle[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                    {button::marginX, 2, 4}, {button::marginY, 2, 10}, {button::isToggle, 1, 1}};
+// The wide slab, for a caption the plain one cannot hold.
+constexpr RecordField kWideToggle[] = {{button::normalImage, 2, 42}, {button::pressedImage, 2, 43},
+                                       {button::marginX, 2, 4}, {button::marginY, 2, 10}, {button::isToggle, 1, 1}};
 constexpr RecordField kFramed[] = {{picture::fillMode, 4, 5}};
 constexpr RecordField kCampaignEmblem[] = {{picture::image, 2, 22}};
 // The start panel covers the screen with the title picture of the row pictures' set, so every redraw
@@ -45,8 +51,9 @@ constexpr RecordField kPlayerRows[] = {{list::visibleRows, 4, 10}, {list::rowsLe
 constexpr RecordField kChatRows[] = {{list::visibleRows, 4, 4},    {list::rowsLeft, 4, 4},    {list::rowsTop, 4, 4},
                                      {list::rowWidth, 4, 440},   {list::rowHeight, 4, 18},  {list::rowGap, 4, 2},
                                      {list::scrollBarX, 4, 450}, {list::textJustifyV, 4, 1}, {list::scrollBarAuto, 4, 1}};
-constexpr RecordField kChooserRows[] = {{list::visibleRows, 4, 12}, {list::rowsLeft, 4, 4},    {list::rowsTop, 4, 4},
-                                        {list::rowWidth, 4, 260},   {list::rowHeight, 4, 16},  {list::rowGap, 4, 4},
+// The chooser's rows at the file chooser's pitch; its scroll bar's picture spans them.
+constexpr RecordField kChooserRows[] = {{list::visibleRows, 4, kSetupFileListRows}, {list::rowsLeft, 4, 4}, {list::rowsTop, 4, 4},
+                                        {list::rowWidth, 4, 260},   {list::rowHeight, 4, kFileListRowHeight},  {list::rowGap, 4, kFileListRowGap},
                                         {list::scrollBarX, 4, 270}, {list::textJustifyV, 4, 1},
                                         {list::keysEnabled, 4, 1},  {list::scrollBarAuto, 4, 1}};
 constexpr RecordField kEdit[] = {{text::editable, 4, 1}, {text::keepText, 4, 1}, {text::maxLength, 4, 60}};
@@ -75,8 +82,8 @@ struct Builder {
         controls.push_back({kPictureControl, id, 1, group, x, y, w, h, kOptNoPress, {}, {}, nullptr, nullptr, kFramed});
     }
     void listBox(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, int16_t h,
-                 std::span<const RecordField> fields) {
-        controls.push_back({kListBoxControl, id, 1, group, x, y, w, h, 0, {}, {}, kLists, nullptr, fields, kYellowText});
+                 std::span<const RecordField> fields, const char* images = kLists) {
+        controls.push_back({kListBoxControl, id, 1, group, x, y, w, h, 0, {}, {}, images, nullptr, fields, kYellowText});
     }
 };
 
@@ -134,7 +141,7 @@ std::vector<CatalogControl> build() {
     // second pair (410, 411), which the chooser answers too, would only repeat it.
     b.panel(kSetupScenarioPanel, 531, 125, 480, 315);
     b.picture(0, 3105, 531, 125, 480, 315);
-    b.listBox(kChooserList, 3105, 541, 135, 290, 244, kChooserRows);
+    b.listBox(kChooserList, 3105, 541, 135, 290, 244, kChooserRows, kSetupFileListImages);
     b.label(kChooserName, 3105, 545, 383, 280, 16, " ");
     b.picture(kChooserPreview, 3105, 880, 135, 117, 117);
     b.picture(kChooserSetupPreview, 3105, 880, 265, 1, 1);
@@ -181,32 +188,53 @@ std::vector<CatalogControl> build() {
     b.push(kSetupComputerMore, 3118, 30, 180, 40, 30, "+");
     b.push(kSetupComputerFewer, 3118, 76, 180, 40, 30, "-");
     b.label(kSetupComputerCountText, 3118, 126, 188, 60, 16, "0");
-    b.label(kSetupMovedA, 3118, 190, 188, 200, 16, "COMPUTER PLAYERS");
+    b.label(0, 3118, 190, 188, 200, 16, "COMPUTER PLAYERS");
     b.label(kSetupDifficulty, 3118, 30, 222, 480, 16, " ");
     static const char* const kTypes[5] = {"EASY", "NORMAL", "HARD", "EXPERT", "CUSTOM"};
     for (uint16_t t = 0; t < 5; ++t) {
         b.push(uint16_t(kSetupFirstTypeButton + t), 3118, int16_t(30 + t * 96), 250, 90, 30, kTypes[t]);
         b.picture(uint16_t(kSetupFirstTypeMark + t), 3118, int16_t(30 + t * 96), 284, 90, 6);
     }
-    b.label(kSetupMovedB, 3118, 30, 334, 200, 16, "PLAYERS");
+    b.label(0, 3118, 30, 334, 200, 16, "PLAYERS");
     // The players are listed with the start button's panel, shown alone and in a session alike.
     b.listBox(kSetupPlayerList, 3122, 30, 354, 470, 230, kPlayerRows);
-    b.picture(kSetupMovedC, 3118, 300, 298, 200, 30);
+    // The three controls that move aside while the chooser slides over the panel hold nothing to show:
+    // moved onto the title picture, a label would no longer read, and a frame would stand empty. The
+    // panel's own labels stay under the chooser, which covers them.
+    for (const uint16_t id : {uint16_t(kSetupMovedA), uint16_t(kSetupMovedB), uint16_t(kSetupMovedC)})
+        b.controls.push_back({kPictureControl, id, 1, 3118, 300, 298, 200, 30, kOptNoPress, {}, {}, nullptr, nullptr, {}});
 
     b.panel(3119, 531, 90, 480, 40);
-    // Options: the two option rows, the flag, the two percentages, OK and Cancel.
+    // Options: each row and percentage under a heading saying what it changes. Option A multiplies the
+    // difficulty rating, option B sets its base; the percentages are the player's and the computer
+    // players' revenue. The flag is the sandbox.
     b.panel(3120, 531, 90, 480, 300);
-    static const char* const kOptionA[3] = {"A 0", "A 1", "A 2"};
-    static const char* const kOptionB[3] = {"B 0", "B 1", "B 2"};
-    for (uint16_t i = 0; i < 3; ++i) {
-        b.push(uint16_t(kSetupFirstOptionA + i), 3120, int16_t(545 + i * 110), 110, 100, 30, kOptionA[i], true);
-        b.push(uint16_t(kSetupFirstOptionB + i), 3120, int16_t(545 + i * 110), 150, 100, 30, kOptionB[i], true);
+    const struct {
+        uint16_t id;
+        int16_t y;
+        CatalogText words;
+    } headings[] = {{kSetupOptionAHeading, 98, {3432, "DIFFICULTY MULTIPLIER"}},
+                    {kSetupOptionBHeading, 154, {3433, "BASE DIFFICULTY"}},
+                    {kSetupPercent1Heading, 258, {3434, "YOUR REVENUE"}},
+                    {kSetupPercent2Heading, 314, {3435, "COMPUTER PLAYERS' REVENUE"}}};
+    for (const auto& h : headings) {
+        b.label(h.id, 3120, 545, h.y, 450, 16, h.words.english);
+        b.controls.back().caption = h.words;
+        b.controls.back().hJustify = 2;
     }
-    b.push(kSetupOptionFlag, 3120, 545, 190, 160, 30, "SANDBOX", true);
-    b.controls.push_back({kScrollBarControl, kSetupPercent1, 1, 3120, 545, 240, 0, 0, 0, {}, {}, kSliders, nullptr, kPercent});
-    b.label(kSetupPercent1Text, 3120, 800, 244, 120, 16, " ");
-    b.controls.push_back({kScrollBarControl, kSetupPercent2, 1, 3120, 545, 290, 0, 0, 0, {}, {}, kSliders, nullptr, kPercent});
-    b.label(kSetupPercent2Text, 3120, 800, 294, 120, 16, " ");
+    static const char* const kOptionA[3] = {"x 1", "x 1.7", "x 2"};
+    static const char* const kOptionB[3] = {"LOW", "MEDIUM", "HIGH"};
+    for (uint16_t i = 0; i < 3; ++i) {
+        b.push(uint16_t(kSetupFirstOptionA + i), 3120, int16_t(545 + i * 110), 116, 100, 30, kOptionA[i], true);
+        b.push(uint16_t(kSetupFirstOptionB + i), 3120, int16_t(545 + i * 110), 172, 100, 30, kOptionB[i], true);
+    }
+    b.push(kSetupOptionFlag, 3120, 545, 216, 240, 30, "Sandbox Mode", true);
+    b.controls.back().caption = {3447, "Sandbox Mode"};
+    b.controls.back().fields = kWideToggle;
+    b.controls.push_back({kScrollBarControl, kSetupPercent1, 1, 3120, 545, 276, 0, 0, 0, {}, {}, kSliders, nullptr, kPercent});
+    b.label(kSetupPercent1Text, 3120, 810, 276, 120, 16, " ");
+    b.controls.push_back({kScrollBarControl, kSetupPercent2, 1, 3120, 545, 332, 0, 0, 0, {}, {}, kSliders, nullptr, kPercent});
+    b.label(kSetupPercent2Text, 3120, 810, 332, 120, 16, " ");
     b.panel(3121, 531, 400, 480, 50);
     b.push(kSetupOptionsOk, 3121, 545, 408, 120, 34, "OK");
     b.push(kSetupOptionsCancel, 3121, 680, 408, 120, 34, "CANCEL");

@@ -531,6 +531,7 @@ void writeControlImages(Output& out) {
     out.addPackItem(kMainPack, "listbox.imb", listImages());
     // The file chooser's list: its scroll bar runs the height of its twenty rows.
     out.addPackItem(kMainPack, kFileListImages, listImages(kFileListScrollBar - 32));
+    out.addPackItem(kMainPack, kSetupFileListImages, listImages(kSetupFileListScrollBar - 32));
     // The options window's drop-down list, drawn as the lists are.
     out.addPackItem(kMainPack, "trainbdl.imb", listImages());
     out.addPackItem(kMainPack, "pictures.imb", pictureImages());
