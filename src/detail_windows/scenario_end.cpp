@@ -120,9 +120,11 @@ void endScenario() {
 
     bool scoreShown = false;
     if (level != kLost && !campaign && getSeatCount() <= 1) {
-        // The scenario is the map the game started from: saving the game renames the world, not it.
-        const char* kept = g_scenario.mapName[0] ? g_scenario.mapName : g_scenario.name;
-        const std::string title(kept, strnlen(kept, sizeof g_scenario.mapName));
+        // The scenario's title as its map was saved: saving the game renames the world, not it.
+        const auto field = [](const auto& text) { return std::string(text, strnlen(text, sizeof text)); };
+        std::string title = field(g_scenario.worldNameCopy);
+        if (title.empty()) title = field(g_scenario.mapName);
+        if (title.empty()) title = field(g_scenario.name);
         if (const int32_t p = recordHighScore(0, nullptr, title.c_str(), computeDifficultyRating(), 0, 0, 0,
                                               uint32_t(level - 1))) {
             showRecordedScore(0, p);

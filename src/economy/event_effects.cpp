@@ -224,7 +224,9 @@ void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Applicat
     const int32_t value = p == -100 ? result : p; // variables and allowances: -100 is the result
     if (i >= 1 && i <= 4) {
         if (scenarioDecided()) return;
-        if (m.player == localPlayerId() || (i == 4 && !m.player)) {
+        // A loop without a player is decided for whom its message speaks to: a company's chairman, or
+        // the one player of a game alone.
+        if ((i == 4 && !m.player) || concernedPlayer(m) == localPlayerId()) {
             setResult(i);
         } else if (i <= 3) {
             setResult(4);

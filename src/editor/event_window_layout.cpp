@@ -133,8 +133,8 @@ std::vector<CatalogControl> eventEditorControls() {
     b.field(kEvModeTwoThird, kEvModeTwoGroup, kX, 360, kW, 60);
 
     // Page 2: when the event is tested.
-    static const char* const kinds[kEvTriggerKinds] = {"YEAR END, LAST", "YEAR END", "MONTH END", "MONTH START",
-                                                       "MONTH START, FIRST", "NEW COMPANY", "GAME START",
+    static const char* const kinds[kEvTriggerKinds] = {"YEAR END, LAST", "YEAR END", "MONTH START", "MONTH END",
+                                                       "MONTH END, FIRST", "NEW COMPANY", "GAME START",
                                                        "YEAR-END TEXT"};
     b.label(0, kEvTriggerGroup, kX, 44, kW, "TESTED AT");
     for (int k = 0; k < kEvTriggerKinds; ++k)

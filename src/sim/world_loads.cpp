@@ -8,6 +8,7 @@
 #include "sim/scenario_start.h"
 #include "sim/world_file_load.h"
 #include "world/game_rules.h"
+#include "world/messages.h"
 #include "world/net_session.h"
 #include "world/view_marks.h"
 #include "world/world.h"
@@ -70,6 +71,8 @@ bool readMapKeepingSetup(const char* name, const WorldLoadScreens* screens) {
     g_sandboxMode = (g_gameSetup.difficulty >> 6) & 1;
     run(screens, &WorldLoadScreens::panelsAfterRead);
     setUpScenarioRoster();
+    // The file's walked date may lie years before its start: those years are not this scenario's.
+    markMonthsWalked();
     // The main window was built before the map was read: its company tab lists the map's companies
     // as after a loaded game.
     markRecord(RecordKind::Companies, 0);
@@ -84,7 +87,10 @@ bool startScenarioWorld(const char* name, const WorldLoadScreens* screens) {
     const GameOptionsBlock options = g_gameOptions;
     const bool ok = readMapKeepingSetup(name, screens);
     g_gameOptions = options;
-    if (ok) beginScenario();
+    if (ok) {
+        beginScenario();
+        markMonthsWalked(); // the set-up may have moved the start year
+    }
     run(screens, &WorldLoadScreens::endScenarioStart);
     if (!ok) {
         g_commands.newMapStart = false;

@@ -160,10 +160,7 @@ void walkMonths() {
         }
         enterMonth(year, month);
     }
-    gs.walkYear = now.year;
-    gs.walkMonth = now.month;
-    gs.walkTime = uint16_t(now.hour * 60 + now.minute);
-    gs.walkCounter = gs.minuteCounter;
+    markMonthsWalked();
 }
 
 void showEntry(int32_t index) {
@@ -184,6 +181,14 @@ void showEntry(int32_t index) {
     if (g_messageWindowHooks.showMessagePage) g_messageWindowHooks.showMessagePage();
 }
 } // namespace
+
+void markMonthsWalked() {
+    GameStateBlock& gs = g_gameState;
+    gs.walkYear = gs.date.year;
+    gs.walkMonth = gs.date.month;
+    gs.walkTime = uint16_t(gs.date.hour * 60 + gs.date.minute);
+    gs.walkCounter = gs.minuteCounter;
+}
 
 void queueDeferredMessage(const char* text, uint32_t type, uint32_t v1, uint32_t v2, uint32_t v3,
                           uint32_t v4) {

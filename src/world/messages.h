@@ -21,6 +21,8 @@ constexpr uint32_t kProposalQuestionMessage = 8;
 void queueDeferredMessage(const char* text, uint32_t type, uint32_t v1, uint32_t v2, uint32_t v3,
                           uint32_t v4);
 void processPendingEvents();
+// The month walk takes the current date as walked: the months before it are never announced.
+void markMonthsWalked();
 // Head of the deferred list (null when empty) and the node shown last.
 const DeferredMessage* firstDeferredMessage();
 // Shows the first pending game event alone, as processPendingEvents shows each (Ctrl+D asks for it).

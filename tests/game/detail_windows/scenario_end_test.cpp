@@ -301,6 +301,28 @@ TEST_F(ScenarioEnd, ADecidedGameEndsOnceAcrossSavesAndLoads) {
     EXPECT_EQ(rows(), 2);
 }
 
+// Three names: the scenario's title ("Twin Hills Silver", as the editor's settings name it), the map's
+// file ("TwinSilver") and the saved game's ("THIRD"). Started from the map, saved, loaded and won, the
+// table's row names the scenario.
+TEST_F(ScenarioEnd, TheTableNamesTheScenarioNotItsFileNorTheSave) {
+    start();
+    std::snprintf(g_scenario.name, sizeof g_scenario.name, "Twin Hills Silver");
+    ASSERT_TRUE(g_gameFileHooks.saveMap("TwinSilver"));
+    ASSERT_TRUE(g_gameFileHooks.startScenarioFromMap("TwinSilver"));
+    ASSERT_TRUE(g_gameFileHooks.saveGame("THIRD", false));
+    ASSERT_TRUE(g_gameFileHooks.loadGame("THIRD", 0));
+    decideScenarioResult(2, "Silver.");
+    dispatchOnce();
+    ASSERT_EQ(g_windows, (std::vector<std::string>{kWinLoseLayout, kHighScoreLayout}));
+    HighScoreTable t;
+    loadHighScores(t);
+    std::vector<std::string> titles;
+    for (uint32_t i = 0; i < t.count[0]; ++i)
+        for (const char* title : {"Twin Hills Silver", "TwinSilver", "THIRD"})
+            if (std::string(t.entries[0][i].text) == title) titles.emplace_back(title);
+    EXPECT_EQ(titles, std::vector<std::string>{"Twin Hills Silver"});
+}
+
 TEST_F(ScenarioEnd, WithTwoSeatsTheGameGoesOnWithoutAHighScore) {
     start();
     g_netPlayerCount = 2;

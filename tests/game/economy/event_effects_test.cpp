@@ -454,6 +454,42 @@ TEST_F(EventTest, LocalSeatsDoNotSplitTheWorld) {
     EXPECT_EQ(g_gameState.effects.p[12], 0); // the decided run stopped on both machines alike
 }
 
+// A result over companies (the loop has no player) is decided for the company's chairman: his own
+// company meeting a win wins for him, another player's makes the result 4. A result over the world
+// goes to the one player of a game alone.
+TEST_F(EventTest, AResultOverCompaniesIsTheirChairmans) {
+    enum Whose { Own, Rivals, World };
+    const struct Case {
+        Whose whose;
+        bool rival; // a computer player with a company of his own shares the game
+        int effect;
+        int32_t result;
+    } cases[] = {
+        {Own, true, 1, 1}, {Own, true, 2, 2},    {Rivals, true, 1, 4}, {Rivals, true, 3, 4},
+        {Own, true, 4, 4}, {World, false, 3, 3}, {World, true, 1, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(int(k.whose)) + (k.rival ? " with a rival, effect " : " alone, effect ") +
+                     std::to_string(k.effect));
+        createNewWorld(48, 48);
+        clearEventTexts();
+        resetLocalEventState();
+        const uint32_t human = joinPlayer(true);
+        g_localPlayerId = int32_t(human);
+        const uint32_t own = foundCompany(10000, 50.0f, 1.0e6, human);
+        uint32_t rivals = 0;
+        if (k.rival) rivals = foundCompany(10000, 50.0f, 1.0e6, joinPlayer(false));
+        const uint32_t id =
+            addEvent(k.whose == World ? std::string("GameYear > 1800")
+                                      : "CompanyId = " + std::to_string(k.whose == Own ? own : rivals));
+        getEvent(id)->effects1[k.effect] = 1;
+        runEventsForTrigger(2);
+        EXPECT_EQ(scenarioResult(), k.result);
+        EXPECT_TRUE(scenarioDecided());
+    }
+    g_localPlayerId = 0;
+}
+
 // The effects with rules of their own, each on a fresh world: a human chairman (this machine's) of the
 // one company, a computer player, a territory under every cell, a train and the company's station and
 // track. A percentage of -100 stands for the condition's result (41 here) where the rule says so.

@@ -15,6 +15,7 @@
 #include "engine/language.h"
 #include "game/screens/main_screen_fixture.h"
 #include "mapview/editor_frame.h"
+#include "sim/calendar.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
@@ -582,6 +583,50 @@ TEST_F(EventEditorRunTest, NewEventIsListedAndAnEditCancelledChangesNothing) {
     EXPECT_EQ(eventTexts(id).condition, savedTexts.condition);
     EXPECT_EQ(eventTexts(id).ids, savedTexts.ids);
     EXPECT_EQ(eventTexts(id).messages, savedTexts.messages);
+}
+
+// The kinds read as the monthly pass runs them: an event chosen by the MONTH START label and asking for
+// the next month is tested once the date has moved, so its message comes on that month's first day,
+// not a month late.
+TEST_F(EventEditorRunTest, AMonthStartEventSpeaksOnTheFirstDayOfItsMonth) {
+    const GameDate now = g_gameState.date;
+    const uint32_t year = now.month == 12 ? now.year + 1u : now.year, month = now.month % 12u + 1u;
+    static std::string condition; // the step reads it when the loop runs it
+    condition = "GameYearMonth >= " + std::to_string(year * 100 + month);
+    typeStep(kEvCondition, condition.c_str());
+    pageStep(2);
+    g_steps.push_back([] {
+        for (int32_t k = 0; k < kEvTriggerKinds; ++k) {
+            const uint32_t id = uint32_t(kEvTriggerFirst + k);
+            const auto* b = dynamic_cast<const ButtonControl*>(eventEditor().window->findControl(id));
+            if (b && b->caption == "MONTH START") return pushControl(EV_CONTROL_RELEASED, id);
+        }
+        ADD_FAILURE() << "no kind is labelled MONTH START";
+        pushControl(EV_CONTROL_RELEASED, kEvCancel);
+    });
+    pageStep(1);
+    typeStep(kEvModeZeroMessage, "Spring");
+    g_steps.push_back([] { pushControl(EV_CONTROL_RELEASED, kEvOk); });
+    pressInSettings(33549);
+    ASSERT_TRUE(g_steps.empty());
+    endScenarioSettings();
+    ASSERT_TRUE(toggleMapEditorFromMenu()); // back to the game, whose clock runs the events
+
+    const MessageWindowHooks saved = g_messageWindowHooks;
+    static std::vector<GameDate> spoken;
+    spoken.clear();
+    g_messageWindowHooks.showMessageBox = [](const char* text, uint32_t) {
+        if (std::string(text) == "Spring") spoken.push_back(g_gameState.date);
+    };
+    for (int32_t hour = 0; hour < 24 * 70 && spoken.empty(); ++hour) {
+        advanceGameClock(60);
+        processPendingEvents();
+    }
+    g_messageWindowHooks = saved;
+    ASSERT_EQ(spoken.size(), 1u) << "the message never came";
+    EXPECT_EQ(+spoken[0].year, +year);
+    EXPECT_EQ(+spoken[0].month, +month);
+    EXPECT_EQ(+spoken[0].day, 1);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "railway/railway_records.h"
 #include "railway/track_graphics.h"
 #include "railway/train.h"
+#include "sim/calendar.h"
 #include "sim/commands.h"
 #include "sim/world_file_load.h"
 #include "sim/world_reset.h"
@@ -29,6 +30,7 @@
 #include "world/event_records.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
+#include "world/messages.h"
 #include "world/tables/fixed_tables.h"
 #include "world/terrain_tables.h"
 #include "world/world_file.h"
@@ -531,6 +533,41 @@ TEST_F(WorldFileTest, MapsAreSavedAtTheirStartDate) {
     ASSERT_TRUE(loadMapForEdit("Start"));
     EXPECT_EQ(g_gameState.date.year, 1840);
     EXPECT_EQ(g_gameState.date.minute, 30);
+}
+
+// A map made in the editor walks its months from 1830 on; set to start in 1845 and saved, it holds a
+// walked date fifteen years before its start. Neither a scenario started from it nor the editor's load
+// of it walks those years: no year-end report for them, and the walk goes on from the start.
+TEST_F(WorldFileTest, AMapWalkedBeforeItsStartYearShowsNoOldYears) {
+    TempRoot root;
+    std::vector<std::string> log;
+    g_serviceCallLog = &log;
+    const GameDate made{1830, 1, 1, 1, 1};
+    setGameDate(made, 61);
+    processPendingEvents();
+    ASSERT_EQ(+g_gameState.walkYear, 1830);
+    g_scenario.startYear = 1845;
+    g_gameState.startDate = GameDate{1845, 1, 1, 1, 1};
+    ASSERT_TRUE(saveMap("Early"));
+    struct Case {
+        const char* what;
+        bool editor;
+        std::function<bool()> open;
+    };
+    const Case cases[] = {{"started", false, [] { return startScenarioFromMap("Early"); }},
+                          {"edited", true, [] { return loadMapForEdit("Early"); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_mapEditorMode = c.editor;
+        log.clear();
+        ASSERT_TRUE(c.open());
+        processPendingEvents();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "showYearEndReport "), 0);
+        EXPECT_EQ(+g_gameState.walkYear, 1845);
+        EXPECT_EQ(+g_gameState.walkMonth, 1);
+    }
+    g_mapEditorMode = false;
+    g_serviceCallLog = nullptr;
 }
 
 // The first engine arrives later when a peer of an older program shares the game.
