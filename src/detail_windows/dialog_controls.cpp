@@ -53,6 +53,14 @@ void addDialogPicture(Window* w, uint16_t id, int32_t x, int32_t y, int32_t widt
     w->addControl(new PictureControl(&p));
 }
 
+void addDialogFieldBox(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height) {
+    PictureRecord p;
+    place(p.common, id, kPictureControl, x, y, width, height);
+    p.common.options = kOptNoPress;
+    p.fillMode = 5; // shaded inside a frame
+    w->addControl(new PictureControl(&p));
+}
+
 void addDialogButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
                      const char* set, int16_t normal, int16_t pressed) {
     ButtonRecord b;

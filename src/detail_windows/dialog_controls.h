@@ -19,6 +19,9 @@ TextControl* addDialogField(Window* w, uint16_t id, int32_t x, int32_t y, int32_
                             const char* text, uint32_t maxLength, uint8_t ink = kPaperInk);
 void addDialogPicture(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
                       const char* set, int16_t image);
+// The box a field on a dark page stands in: the page darkened inside a thin frame, drawn before the
+// field so a player sees where to click and how much the field takes.
+void addDialogFieldBox(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height);
 void addDialogButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
                      const char* set, int16_t normal, int16_t pressed);
 // A horizontal slider of "horsb_2.imb" with one position per step, at position 0.

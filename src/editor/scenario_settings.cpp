@@ -119,21 +119,38 @@ void storeText(char* field, size_t size, const char* text) {
 
 // ---- page 0 ----
 
+uint16_t nextLabelId() {
+    return g_scenarioWindow.nextLabelId < kLastPageControl ? g_scenarioWindow.nextLabelId++
+                                                           : kLastPageControl;
+}
+
+// A field's box, a few pixels round the field's own rectangle.
+void addPageFieldBox(int32_t x, int32_t y, int32_t width, int32_t height) {
+    addDialogFieldBox(window(), nextLabelId(), x - 4, y - 3, width + 8, height + 6);
+}
+
 void drawGeneralPage() {
     ScenarioBlock& b = *g_scenarioWindow.settings.editedBlock;
     const int32_t x = kPageX + 10, w = kPageW - 20;
     addPageLabel(0, x, kPageY + 4, w, getText(474));
-    addPageField(kDescription, x, kPageY + 26, w, clipped(b.description, sizeof b.description).c_str(),
-                 kDescriptionLength);
-    if (auto* d = dynamic_cast<TextControl*>(window()->findControl(kDescription))) d->rec.height = 150;
+    // The description wraps over as many lines as its height holds, enough for all its characters;
+    // the field is made at that height, as its line count is taken when it is attached.
+    addPageFieldBox(x, kPageY + 26, w, 150);
+    TextControl* description = addDialogField(window(), kDescription, x, kPageY + 26, w, 150,
+                                              clipped(b.description, sizeof b.description).c_str(),
+                                              kDescriptionLength, kDarkPageInk);
+    description->rec.hJustify = 2, description->rec.vJustify = 1; // read from the box's top left, as written
     addPageLabel(0, x, kPageY + 186, w, getText(475));
     addPageLabel(0, x, kPageY + 216, 200, getText(476));
     // A year takes four figures; the "(or empty)" notes beside them need the rest of the line.
+    addPageFieldBox(x + 200, kPageY + 216, 60, 18);
     addPageField(kStartYear, x + 200, kPageY + 216, 60, yearText(b.startYear), 4);
     addPageLabel(0, x, kPageY + 246, 200, getText(2295));
+    addPageFieldBox(x + 200, kPageY + 246, 60, 18);
     addPageField(kEarliestYear, x + 200, kPageY + 246, 60, yearText(b.earliestYear), 4);
     addPageLabel(0, x + 264, kPageY + 246, w - 264, getText(2297));
     addPageLabel(0, x, kPageY + 276, 200, getText(2296));
+    addPageFieldBox(x + 200, kPageY + 276, 60, 18);
     addPageField(kLatestYear, x + 200, kPageY + 276, 60, yearText(b.latestYear), 4);
     addPageLabel(0, x + 264, kPageY + 276, w - 264, getText(2298));
     addPageCheckBox(kCampaignBox, x, kPageY + 316, w, getText(2712), b.previewKind != 0);
@@ -456,9 +473,7 @@ const char* yearText(uint32_t year) {
 }
 
 void addPageLabel(uint16_t id, int32_t x, int32_t y, int32_t width, const char* text) {
-    if (!id)
-        id = g_scenarioWindow.nextLabelId < kLastPageControl ? g_scenarioWindow.nextLabelId++
-                                                             : kLastPageControl;
+    if (!id) id = nextLabelId();
     addDialogText(window(), id, x, y, width, 16, text, kDarkPageInk);
 }
 void addPageField(uint16_t id, int32_t x, int32_t y, int32_t width, const char* text, uint32_t maxLength) {

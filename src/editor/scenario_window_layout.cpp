@@ -21,6 +21,7 @@ constexpr uint8_t kYellowText = 10;
 
 constexpr RecordField kButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                    {button::marginX, 2, 4}, {button::marginY, 2, 10}};
+// The frame's shade, and a field's box: the page darkened inside a thin frame.
 constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
 // Under the frame, the kit's backdrop tile (image 2 of "pictures.imb"), as under the book: over the map
 // alone the window's words could not be read.
@@ -51,6 +52,9 @@ constexpr CatalogControl kControls[] = {
      nullptr,
      kPageList,
      kYellowText},
+    // The name's label left of it, over the page list's column, and the name in its box.
+    {kTextControl, 0, 0, 0, 20, 14, 270, 20, 0, {}, {}, nullptr, "Name of the scenario:", {}, 0, 1},
+    {kPictureControl, 0, 0, 0, 305, 11, 397, 26, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop},
     {kTextControl, kSettingsName, 0, 0, 309, 14, 389, 20, 0, {}, {}, nullptr, " ", kNameField},
     {kPictureControl, kSettingsPageArea, 0, 0, 309, 44, 389, 405, kOptNoPress, {}, {}, nullptr, nullptr, {}},
     {kButtonControl, kSettingsOk, 1, 0, 400, 460, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "OK", kButton},

@@ -81,6 +81,11 @@ struct Builder {
     void picture(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, int16_t h) {
         controls.push_back({kPictureControl, id, 1, group, x, y, w, h, kOptNoPress, {}, {}, nullptr, nullptr, kFramed});
     }
+    // A picture its owner paints through a callback: no fill of its own, which would take the callback's
+    // place.
+    void paintedPicture(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, int16_t h) {
+        controls.push_back({kPictureControl, id, 1, group, x, y, w, h, kOptNoPress, {}, {}, nullptr, nullptr, {}});
+    }
     void listBox(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, int16_t h,
                  std::span<const RecordField> fields, const char* images = kLists) {
         controls.push_back({kListBoxControl, id, 1, group, x, y, w, h, 0, {}, {}, images, nullptr, fields, kYellowText});
@@ -143,7 +148,9 @@ std::vector<CatalogControl> build() {
     b.picture(0, 3105, 531, 125, 480, 315);
     b.listBox(kChooserList, 3105, 541, 135, 290, 244, kChooserRows, kSetupFileListImages);
     b.label(kChooserName, 3105, 545, 383, 280, 16, " ");
-    b.picture(kChooserPreview, 3105, 880, 135, 117, 117);
+    // The preview in a frame of its own: the chooser draws the map's picture into it.
+    b.picture(0, 3105, 877, 132, 123, 123);
+    b.paintedPicture(kChooserPreview, 3105, 880, 135, 117, 117);
     b.picture(kChooserSetupPreview, 3105, 880, 265, 1, 1);
     b.label(kChooserMapSize, 3105, 840, 262, 160, 40, " ");
     b.push(kChooserConfirm, 3105, 545, 400, 120, 34, "OK");

@@ -1,3 +1,4 @@
+#include "datakit/gen_images.h"
 #include "datakit/kit.h"
 #include "engine/image_set.h"
 #include "railway/track_graphics.h"
@@ -119,6 +120,50 @@ TEST(KitTerrain, TrackRunsKeepAWholeBedAtEveryLevel) {
                 EXPECT_FALSE(at(0, 0) && level < 4) << where; // not a filled cell where there is room
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A paint swatch shows the ground its brush lays: each terrain type's swatch, in the paint panel's
+// order (types 0 to 8, then 12 to 18), has a mean colour near the map's flat colour of the type's
+// plain tile, as drawn unlit.
+TEST(KitTerrain, EachPaintSwatchLooksLikeTheTerrainItPaints) {
+    kit::Output out;
+    for (const kit::NamedGenerator& g : kit::generators())
+        if (std::string(g.name) == "terrain sets" || std::string(g.name) == "control images")
+            g.generator(out);
+    const auto& items = out.packs().at(kit::kMainPack);
+    const kit::Bytes& bytes = items.at("bppaint.imb");
+    std::string why;
+    const auto swatches = parseImageSet(bytes.data(), bytes.size(), &why);
+    ASSERT_TRUE(swatches) << why;
+    const kit::Bytes& flat = items.at("FLATC16.DAT");
+    const TerrainTables& t = terrainTables();
+    for (int32_t i = 0; i < 16; ++i) {
+        const int32_t type = i < 9 ? i : i + 3;
+        SCOPED_TRACE(t.types[type].name);
+        const size_t at = 4 + (size_t(t.tileImage[t.types[type].firstPlain]) * 32 + 16) * 2;
+        const uint16_t map = uint16_t(flat[at] | flat[at + 1] << 8);
+        const ImageFrame* frame = frameOf(ImageSet::image(swatches.get(), uint32_t(i + 2)), 0, 0);
+        ASSERT_TRUE(frame && !frame->pieces.empty());
+        const Bitmap& piece = frame->pieces[0];
+        const std::vector<int> pixels = kit::piecePixels(piece);
+        double sum[3] = {};
+        int count = 0;
+        for (uint32_t y = 2; y + 2 < piece.height; ++y) // inside the frame
+            for (uint32_t x = 2; x + 2 < piece.width; ++x) {
+                const int p = pixels[size_t(y) * piece.width + x];
+                if (p < 0) continue;
+                const uint16_t c = kit::kitColour555(uint8_t(p));
+                sum[0] += c >> 10 & 31, sum[1] += c >> 5 & 31, sum[2] += c & 31;
+                ++count;
+            }
+        ASSERT_GT(count, 0);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(sum[k] / count, map >> (10 - 5 * k) & 31, 3.0) << "channel " << k;
     }
 }
 

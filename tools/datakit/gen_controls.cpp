@@ -7,6 +7,7 @@
 #include "screens/file_windows_ids.h"
 #include "ui/cursor.h"
 #include "world/tables/fixed_tables.h"
+#include "world/terrain_tables.h"
 
 #include <algorithm>
 #include <cctype>
@@ -215,9 +216,19 @@ Bytes systemCursor(int n) {
 
 // The paint panel's set "bppaint.imb": 0 unused, 1 the panel's backdrop, 2..19 the paint tool's 18
 // swatches (terrain types 0..8, then 12..20 of which 19 and 20 stay blank: no such types) and 20..37
-// the mix tool's (mixes 0..17): a patch of the colour, grained with its darker and lighter steps.
+// the mix tool's (mixes 0..17). A type's swatch is its ground tile shrunk whole into the frame, so it
+// shows what the brush lays; a mix's is a patch of its colour, grained with its darker and lighter steps.
 Bytes terrainSwatches() {
     std::vector<Picture> pictures{box(4, 4, kClear, kClear), box(460, 230, kLightGrey, kDarkGrey)};
+    auto ground = [](int type) {
+        return Picture{50, 24, [=](Canvas& c) {
+                           for (int y = 1; y < 23; ++y)
+                               for (int x = 1; x < 49; ++x)
+                                   c.fill(x, y, 1, 1,
+                                          plainGroundTexel(type, (x - 1) * 64 / 48, (y - 1) * 64 / 22));
+                           c.frame(0, 0, 50, 24, grey(2));
+                       }};
+    };
     auto swatch = [](Rgb6 colour, uint32_t seed) {
         return Picture{50, 24, [=](Canvas& c) {
                            for (int y = 0; y < 24; ++y)
@@ -230,10 +241,7 @@ Bytes terrainSwatches() {
     };
     for (int i = 0; i < 18; ++i) {
         const int type = i < 9 ? i : i + 3;
-        pictures.push_back(
-            type > 18 ? box(50, 24, kGrey, kBlack)
-                      : swatch(type == 18 ? Rgb6{0, 1, 5} : Rgb6{type % 3 + 1, 5 - type / 4, type % 2},
-                               uint32_t(type)));
+        pictures.push_back(type >= kTerrainTypes ? box(50, 24, kGrey, kBlack) : ground(type));
     }
     for (int m = 0; m < 18; ++m)
         pictures.push_back(swatch(Rgb6{2, 5 - m / 4, m % 3}, uint32_t(100 + m)));

@@ -73,6 +73,10 @@ ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumbe
 // A square texture at every level: level l keeps every 2^l-th texel of every 2^l-th row.
 ImageSource reducedTexture(const Canvas& full, uint32_t paletteNumber);
 
+// A texel (0..63 each way) of a terrain type's first plain ground tile, unlit: the index means the same
+// colour in the interface palette as at the lit palette's unlit level.
+uint8_t plainGroundTexel(int32_t type, int32_t x, int32_t y);
+
 // A piece's palette indices row by row, -1 where it is clear (a shadow run shows as dark grey).
 std::vector<int> piecePixels(const Bitmap& piece);
 

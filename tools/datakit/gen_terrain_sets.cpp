@@ -523,6 +523,12 @@ void writeTerrainSets(Output& out) {
 
 } // namespace
 
+uint8_t plainGroundTexel(int32_t type, int32_t x, int32_t y) {
+    const TerrainTables& t = terrainTables();
+    const int32_t image = t.tileImage[t.types[type].firstPlain];
+    return groundTexel(t.imageType[image], uint32_t(100 + image), x & (kSide - 1), y & (kSide - 1));
+}
+
 KIT_GENERATOR("terrain sets", writeTerrainSets);
 
 } // namespace kit

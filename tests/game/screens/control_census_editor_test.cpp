@@ -5,6 +5,7 @@
 // the windows by their buttons.
 #include "game/screens/control_census.h"
 
+#include "app/game_files.h"
 #include "economy/economy_records.h"
 #include "editor/undo_redo.h"
 #include "mapview/map_camera.h"
@@ -16,7 +17,9 @@
 #include "ui/text_control.h"
 #include "world/event_records.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 using namespace census;
 using namespace editor_census;
@@ -171,6 +174,45 @@ TEST_F(EditorWindowsCensus, TheToolbarTheDateAndTheFirstPages) {
                  [] { return eventCount() == g_before - 1; }),
     };
     finish("map editor: toolbar, date, general and events pages", cases);
+}
+
+// A description of its full 300 characters, typed over the old one, wraps over the field's lines: every
+// character stays in the field, in the scenario and in a saved map's header.
+TEST_F(EditorWindowsCensus, TheDescriptionTakesItsWholeLength) {
+    std::string words;
+    for (int i = 0; words.size() < 300; ++i)
+        words += "line " + std::to_string(i) + " of the scenario ";
+    words.resize(300);
+    const Steps steps = {[] {
+                             if (!clickIn(g_topWindow, 33506)) return false;
+                             for (int i = 0; i < 310; ++i)
+                                 pressKey(plat::VK_BACK);
+                             pressKey(plat::VK_RETURN);
+                             return true;
+                         },
+                         // A letter's key types it small, as the name's test finds.
+                         typedInto(33506, [&] {
+                             std::string keys = words;
+                             for (char& c : keys)
+                                 c = char(std::toupper(static_cast<unsigned char>(c)));
+                             return keys;
+                         }())};
+    auto field = [] {
+        Window* w = scenarioSettings().settingsWindow;
+        return w ? dynamic_cast<TextControl*>(w->findControl(33506)) : nullptr;
+    };
+    EXPECT_EQ(run({settings("general: the whole description", steps,
+                            [&] {
+                                EXPECT_EQ(field() ? field()->text : "", words);
+                                return field() && field()->text == words;
+                            })}),
+              1);
+    EXPECT_EQ(std::string(g_scenario.description, strnlen(g_scenario.description, 301)), words);
+    ASSERT_TRUE(saveMap("Described"));
+    const auto file = plat::readWholeFile("maps\\Described.MP2");
+    ASSERT_TRUE(file && file->size() > 902);
+    EXPECT_EQ(std::string(file->begin() + 602, file->begin() + 902), words);
+    EXPECT_EQ((*file)[902], 0);
 }
 
 TEST_F(EditorWindowsCensus, TheScenarioPages) {

@@ -6,9 +6,12 @@
 #include "app/game_files.h"
 #include "engine/color.h"
 #include "engine/format.h"
+#include "mapview/editor_frame.h"
 #include "mapview/overview_map.h"
 #include "net/dispatch.h"
 #include "ui/list_box.h"
+#include "ui/screen_update.h"
+#include "ui/window_manager.h"
 #include "world/world_file_services.h"
 #include "world/world_preview.h"
 
@@ -311,6 +314,53 @@ TEST_F(FileChooserTest, TheChooserDrawsASavedWorldsPreviewUnsheared) {
     EXPECT_EQ(untouched, 0x1234u);
     const uint16_t v = uint16_t(picture[2 * (60 * 116 + 60)] | picture[2 * (60 * 116 + 60) + 1] << 8);
     EXPECT_EQ(middle, convert555ToNative(v));
+}
+
+// A map's preview shows in both choosers that list maps, as the screen is drawn: the picture's pixels
+// stand where the preview is. The set-up screen's, opened as a player opens it (single player, new
+// game, the map chooser's button), on a kit map; the file window's on a map saved in the map editor.
+TEST_F(FileChooserTest, BothMapChoosersShowTheMapsPreview) {
+    const auto previewShown = [](const char* fileName, const ScenarioBlock& header) {
+        return [fileName, &header](int32_t* shown) {
+            ASSERT_GE(rowOf(fileName), 0);
+            if (fileChooserWindow())
+                selectRow(rowOf(fileName));
+            else
+                routeEventArgs(CMD_SELECT, kChooserList, uintptr_t(rowOf(fileName)), 0);
+            const Control* preview =
+                fileChooserWindow() ? control(kChooserPreview) : findControlInAnyWindow(kChooserPreview);
+            ASSERT_TRUE(preview && preview->isShown());
+            invalidateWholeScreen();
+            updateScreen(true, true);
+            *shown = 0;
+            for (int32_t y = 0; y < 116; ++y)
+                for (int32_t x = 0; x < 116; ++x) {
+                    uint16_t v;
+                    std::memcpy(&v, header.preview + 2 * (y * 117 + x), 2);
+                    *shown += v != 0 && backBufferPixel(preview->screenX() + x, preview->screenY() + y) ==
+                                            convert555ToNative(v);
+                }
+        };
+    };
+    ScenarioBlock kitMap, edited;
+    ASSERT_TRUE(readGameFileHeader("KITVALE.MP2", &kitMap, nullptr));
+    int32_t shown = -1;
+    script({[&] { previewShown("KITVALE", kitMap)(&shown); }});
+    click(770, 710);
+    click(620, 488);
+    click(90, 145);
+    EXPECT_GT(shown, 116 * 116 / 2) << "the set-up screen's chooser";
+
+    ASSERT_TRUE(startScenarioFromMap("KITVALE"));
+    ASSERT_TRUE(toggleMapEditorFromMenu());
+    ASSERT_TRUE(saveMap("Edited"));
+    ASSERT_TRUE(toggleMapEditorFromMenu()); // back to the set-up screen's own mode
+    ASSERT_TRUE(readGameFileHeader("Edited.MP2", &edited, nullptr));
+    shown = -1;
+    script({[&] { previewShown("Edited", edited)(&shown); }});
+    std::string name;
+    openFileChooser(kChooseLoadMap, &name, nullptr);
+    EXPECT_GT(shown, 116 * 116 / 2) << "the file window's chooser";
 }
 
 // Finding a file by its game name keeps an open chooser's list; the default map is text 98's.
