@@ -31,7 +31,10 @@ bool addNetPlayerRow(NetMachine& m, const NetPlayerRow& row) {
     const uint32_t now = getTickMs();
     NetPlayerRow& added = *m.roster.insert(at, row);
     added.lastHeardMs = added.lastSentMs = now;
-    reseatPlayers();
+    // The seats change: the set-up seats them again and shows them.
+    assignPlayerSlots(false);
+    validatePlayerCounts();
+    if (g_setupHooks.marksChanged) g_setupHooks.marksChanged();
     return true;
 }
 

@@ -256,7 +256,6 @@ bool openNetSession(NetMachine& m, int32_t connectionType, const std::string& ad
     m.ownPlayerId = m.hostedSessionId = m.hostPlayerId = m.formerHostPlayerId = m.joinedThrough =
         m.joinedSessionId = 0;
     m.rosterReceived = m.awaitingFile = m.waitingForAcks = false;
-    m.rosterSerial = m.rosterHost = 0;
     m.commands = NetCommandOrder{};
     m.removalsSubmitted.clear();
     m.departed.clear();
@@ -297,7 +296,6 @@ void closeNetSession(NetMachine& m) {
     m.roster.clear();
     m.ownPlayerId = m.hostedSessionId = m.hostPlayerId = m.joinedThrough = m.joinedSessionId = 0;
     m.rosterReceived = false;
-    m.rosterSerial = m.rosterHost = 0;
     m.removalsSubmitted.clear();
     m.departed.clear();
     m.reportedDays.clear();
@@ -351,7 +349,6 @@ bool joinNetSession(NetMachine& m, int32_t sessionId) {
     }
     const NetSessionRow* found = findSessionRowById(m, uint32_t(sessionId));
     m.rosterReceived = false;
-    m.rosterSerial = m.rosterHost = 0;
     if (!joinTransport(m, found)) return false;
     if (!m.transport->ownId()) reportDirectPlayError(int32_t(kTransportFailure));
     // The roster is taken only from the machine that admitted this one.
@@ -465,7 +462,6 @@ void closeHostedSession(NetMachine& m) {
     m.session = NetSessionRow{};
     m.ownPlayerId = m.hostedSessionId = m.hostPlayerId = m.formerHostPlayerId = m.joinedSessionId = 0;
     m.rosterReceived = false;
-    m.rosterSerial = m.rosterHost = 0;
 }
 void disableJoining(NetMachine& m) {
     if (m.open && m.transport) m.transport->disableJoining();
@@ -549,8 +545,9 @@ void removeNetPlayer(NetMachine& m, uint32_t playerId) {
     m.departed.erase(playerId);
     m.reportedDays.erase(playerId);
     if (onSetupScreen()) {
-        // The seats left are seated again and shown: no row or slot stays for the departed player.
-        reseatPlayers();
+        // The seats left are seated again, so the set-up shows no slot for the departed player.
+        assignPlayerSlots(false);
+        validatePlayerCounts();
         return;
     }
     if (g_playerTable)
