@@ -96,8 +96,9 @@ void expectEveryRowNamed(const std::string& window, const std::vector<std::vecto
         }
         r.w = right - r.x, r.h = bottom - r.y;
         std::string name;
-        for (const auto& [text, box] : texts) {
-            const std::string words = textOf(text);
+        for (const auto& drawn : texts) {
+            const Rect& box = drawn.second;
+            const std::string words = textOf(drawn.first);
             if (std::none_of(words.begin(), words.end(), [](char ch) { return std::isalpha(uint8_t(ch)); }))
                 continue;
             if (std::any_of(pressable.begin(), pressable.end(), [&](const Rect& p) {
