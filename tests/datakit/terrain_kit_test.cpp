@@ -6,13 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
 namespace {
+
+// The kit's main pack as the named generators alone write it.
+kit::Output generated(std::initializer_list<std::string_view> names) {
+    kit::Output out;
+    for (const kit::NamedGenerator& g : kit::generators())
+        if (std::find(names.begin(), names.end(), std::string_view(g.name)) != names.end()) g.generator(out);
+    return out;
+}
 
 // One picture set of the terrain generator's, parsed.
 std::unique_ptr<ImageSet> terrainSet(const char* name) {
-    kit::Output out;
-    for (const kit::NamedGenerator& g : kit::generators())
-        if (std::string(g.name) == "terrain sets") g.generator(out);
+    const kit::Output out = generated({"terrain sets"});
     const kit::Bytes& bytes = out.packs().at(kit::kMainPack).at(name);
     std::string why;
     auto set = parseImageSet(bytes.data(), bytes.size(), &why);
@@ -48,10 +58,7 @@ namespace {
 
 // The terrain sets hold every image the program's tables name, and each parses.
 TEST(KitTerrain, TerrainSetsHoldEveryImageTheTablesName) {
-    kit::Output out;
-    for (const kit::NamedGenerator& g : kit::generators())
-        if (std::string(g.name) == "terrain sets" || std::string(g.name) == "object families")
-            g.generator(out);
+    const kit::Output out = generated({"terrain sets", "object families"});
     const auto& items = out.packs().at(kit::kMainPack);
     auto count = [&](const std::string& name) -> int32_t {
         auto it = items.find(name);
@@ -131,10 +138,7 @@ namespace {
 // order (types 0 to 8, then 12 to 18), has a mean colour near the map's flat colour of the type's
 // plain tile, as drawn unlit.
 TEST(KitTerrain, EachPaintSwatchLooksLikeTheTerrainItPaints) {
-    kit::Output out;
-    for (const kit::NamedGenerator& g : kit::generators())
-        if (std::string(g.name) == "terrain sets" || std::string(g.name) == "control images")
-            g.generator(out);
+    const kit::Output out = generated({"terrain sets", "control images"});
     const auto& items = out.packs().at(kit::kMainPack);
     const kit::Bytes& bytes = items.at("bppaint.imb");
     std::string why;
