@@ -86,15 +86,31 @@ struct FolderWalk {
     uint32_t nameSum = 0;
 };
 
-// One folder's files that pass the current mode's test. A file that vanished or no longer reads since
-// the walk found it is left out.
+// Whether a chosen row, which names its file without the extension, would load this file: a name is
+// opened as .MP2 (.GM2) before .MAP (.GAM), so the older form under a name that has both is never it.
+bool loadsUnderItsName(const std::string& name, const std::vector<std::string>& folder) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return true;
+    const std::string ext = name.substr(dot);
+    const char* newExt = sameName(ext.c_str(), ".MAP") ? ".MP2" : sameName(ext.c_str(), ".GAM") ? ".GM2" : nullptr;
+    if (!newExt) return true;
+    const std::string newer = name.substr(0, dot) + newExt;
+    for (const std::string& other : folder)
+        if (sameName(other.c_str(), newer.c_str())) return false;
+    return true;
+}
+
+// One folder's files that pass the current mode's test, one row for each name a choice loads. A file
+// that vanished or no longer reads since the walk found it is left out.
 FolderWalk walkFolder(const std::string& dir) {
     FolderWalk walk;
     const char* pattern = listsMaps(g_fileChooser.mode) ? "*.m*" : "*.g*";
-    for (const std::string& name : plat::listFiles(dir, pattern)) {
+    const std::vector<std::string> names = plat::listFiles(dir, pattern);
+    for (const std::string& name : names) {
         if (!isNotDotEntry(name.c_str())) continue;
         FileListEntry entry{};
-        if (!readWorldFileHeaderAt(dir + "\\" + name, &entry.header, nullptr) ||
+        if (!loadsUnderItsName(name, names) ||
+            !readWorldFileHeaderAt(dir + "\\" + name, &entry.header, nullptr) ||
             !headerFitsChooserMode(entry.header, g_fileChooser.mode))
             continue;
         walk.nameSum += checksum(name.data(), name.size());

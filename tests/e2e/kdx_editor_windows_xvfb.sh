@@ -30,7 +30,7 @@ backspaces() { for _ in $(seq "$1"); do echo "60 key 8"; done; }
         echo "500 key 38"
         for _ in $(seq 24); do echo "300 key 38"; done
         echo "500 click 604 415"
-        echo "3000 click 984 194"
+        echo "5000 click 984 194"
         echo "1500 click 700 366"
         backspaces 6
         echo "100 text 1900"

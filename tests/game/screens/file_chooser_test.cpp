@@ -416,6 +416,37 @@ TEST_F(FileChooserTest, TheKitsMapsCarryNamesLimitsYearsAndPictures) {
     }
 }
 
+// A row names its file without the extension and a name opens as .MP2 (.GM2) before .MAP (.GAM): no
+// mode lists one game twice over the kit, whose campaign ships some chapters in both forms, and a name
+// with both forms is listed once, by the form it loads.
+TEST_F(FileChooserTest, NoModeListsOneGameTwice) {
+    for (int32_t mode = 0; mode <= 10; ++mode) {
+        SCOPED_TRACE(mode);
+        g_fileChooser.mode = mode;
+        std::set<std::string> names;
+        for (const FileListEntry& e : buildFileList()) {
+            std::string name = e.header.name;
+            for (char& c : name) c = char(std::tolower(uint8_t(c)));
+            EXPECT_TRUE(names.insert(name).second) << name << " (" << e.fileName << ")";
+        }
+    }
+    ASSERT_TRUE(plat::makeDir("maps"));
+    HeaderFile older, newer;
+    older.least = newer.least = 1;
+    older.startYear = 1850;
+    newer.startYear = 1900;
+    writeHeaderFile("maps\\TWICE.MAP", older);
+    writeHeaderFile("maps\\TWICE.MP2", newer);
+    g_fileChooser.mode = kChooseLoadMap;
+    int32_t rows = 0;
+    for (const FileListEntry& e : buildFileList())
+        if (std::string(e.fileName) == "TWICE") {
+            ++rows;
+            EXPECT_EQ(+e.header.startYear, 1900u);
+        }
+    EXPECT_EQ(rows, 1);
+}
+
 // In a save list with no row chosen, a key that moves nothing (Shift, Print Screen) leaves no row
 // shown as chosen, so the typed name the player sees is the one saved; Home chooses row 0 and the
 // chooser shows it.
