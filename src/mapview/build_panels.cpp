@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace {
@@ -189,6 +190,13 @@ void fillBuildingList(const MapToolState& st) {
             g_buildingRowTexts.emplace_back(
                 getText(row < 0 ? kSpecialRowText[-row - 1]
                                 : buildingKindNameText(kBuildingTypes[size_t(row + 24)].kind)));
+        // The types of one kind (a farm's four turns, the town buildings' sizes) share its name: each
+        // row carries its number among them, so no two rows read alike.
+        std::map<std::string, int32_t> sharing, numbered;
+        for (const std::string& text : g_buildingRowTexts)
+            ++sharing[text];
+        for (std::string& text : g_buildingRowTexts)
+            if (sharing[text] > 1) text += " " + std::to_string(++numbered[text]);
         toPanel(CMD_SET_SELECTION_CALLBACK, 2601, 0);
         for (size_t i = 0; i < rows.size(); ++i)
             toPanel(CMD_ADD_ROW, 2601, uintptr_t(g_buildingRowTexts[i].c_str()), uintptr_t(rows[i]));

@@ -227,6 +227,12 @@ TEST_F(BuildPanelsTest, TheBuildingListAndThePanelClicks) {
     const std::vector<int32_t> rows = buildingListRows();
     ASSERT_EQ(list->rowCount(), int32_t(rows.size()));
     EXPECT_EQ(list->rowData(list->selectedRow), 1) << "type 25 is row data 1";
+    // A farm's turns and the town buildings' sizes share their kind's name; no two rows read alike.
+    std::set<std::string> texts(list->rowTexts.begin(), list->rowTexts.end());
+    EXPECT_EQ(texts.size(), list->rowTexts.size());
+    const std::string airfield = getText(buildingKindNameText(48));
+    EXPECT_TRUE(texts.count(airfield + " 1") && texts.count(airfield + " 2") && !texts.count(airfield))
+        << airfield;
     buildPanelWindow()->sendEvent(CMD_SELECT_BY_DATA, 2601, uintptr_t(-4), 0);
     EXPECT_EQ(g_mapTool.currentTool, ToolRiver) << "the river row";
     EXPECT_EQ(buildPanelKind(), 2);
