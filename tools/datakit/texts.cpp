@@ -86,7 +86,7 @@ const std::vector<KitText>& englishTexts() {
         // Detection texts: English, with none of the other languages' detection words. 28 reports a
         // shareholders' motion that failed.
         {28, "The motion fails: the shareholders keep the present chairman."},
-        {29, "Independent Railway"},
+        {29, "Unnamed"},
         {51, "Player"},
         {52, "A self-made railway entrepreneur with an eye for a good route."},
         {53, "KDX Session"},

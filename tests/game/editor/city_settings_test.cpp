@@ -348,10 +348,13 @@ TEST_F(CitySettingsTest, TheCityToolKeepsANewCityOnlyOnOk) {
     x -= 3;
     static uint32_t s_end = 0;
     static int32_t s_kind = -1;
+    static std::string s_shownName;
+    s_shownName.clear();
     g_engineHooks.idle = [] {
         plat::advanceFakeTime(10);
         Window* win = citySettings().window;
         if (!win || !s_end) return;
+        if (auto* name = dynamic_cast<TextControl*>(win->findControl(33103))) s_shownName = name->text;
         if (s_kind >= 0) win->sendEvent(CMD_SELECT, 33111, uintptr_t(s_kind), 0);
         UiEvent e{};
         e.type = EV_CONTROL_RELEASED;
@@ -370,6 +373,13 @@ TEST_F(CitySettingsTest, TheCityToolKeepsANewCityOnlyOnOk) {
     ASSERT_NE(cityAtCell(x, y), nullptr);
     EXPECT_EQ(+cityAtCell(x, y)->kind, 1);
     EXPECT_EQ(citySettings().window, nullptr);
+    // A new city is named by the kit's default name, which must read as a name for a city (and for a
+    // territory, a saved game and a company alike), not as some railway's.
+    const std::string name(cityAtCell(x, y)->name);
+    EXPECT_EQ(name, getText(29));
+    EXPECT_EQ(s_shownName, name) << "the window shows the name the city gets";
+    for (const char* railway : {"Railway", "Railroad", "Rail", "Line"})
+        EXPECT_EQ(name.find(railway), std::string::npos) << name;
 }
 
 // Golden pictures of both pages over the map: a change here is a change in what the editor sees.
