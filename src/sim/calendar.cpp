@@ -181,6 +181,8 @@ void runMonthlyUpdate() {
     } else {
         moveClock(1);
     }
+    // The new month shows before any box its pass brings opens over the screen.
+    markStatusDisplays();
     runEventsForTrigger(2);
 }
 

@@ -19,6 +19,7 @@
 #include "screens/screen_switch.h"
 #include "screens/side_list.h"
 #include "screens/status_area.h"
+#include "sim/calendar.h"
 #include "sim/commands.h"
 #include "ui/control.h"
 #include "ui/list_box.h"
@@ -169,6 +170,25 @@ TEST_F(MainScreenRows, TheDateShowsTheTimeOfDayWhenDetailed) {
     EXPECT_EQ(date->text.rfind(day + "\n[n1]", 0), 0u) << date->text;
     EXPECT_NE(date->text.find(':', day.size()), std::string::npos) << "a time of day: " << date->text;
     EXPECT_EQ(date->helpText, "");
+}
+
+// The frame that turns the month draws the new month's date before the boxes its pass brings open over
+// the screen: a message for February never stands over "Jan".
+TEST_F(MainScreenRows, TheFrameThatTurnsTheMonthShowsItsDate) {
+    const auto* date = dynamic_cast<const TextControl*>(findControlInAnyWindow(kDateDisplay));
+    ASSERT_NE(date, nullptr);
+    // To the month's last hours (a month has 28 days), then frame by frame.
+    const GameDate& now = g_gameState.date;
+    advanceGameClock(uint32_t((28 - now.day) * 1440 + 1440 - (now.hour * 60 + now.minute) - 180));
+    const uint32_t month = now.month;
+    for (int32_t i = 0; i < 5000 && now.month == month; ++i) {
+        plat::advanceFakeTime(20);
+        pass(1);
+    }
+    ASSERT_NE(+now.month, +month) << "the month never turned";
+    std::string shown;
+    formatDate(shown, g_gameState.date, 1);
+    EXPECT_EQ(date->text, shown);
 }
 
 // A train heading for a point of the map names it by text 3325 and the stop's number in its row.
