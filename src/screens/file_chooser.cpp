@@ -92,7 +92,9 @@ bool loadsUnderItsName(const std::string& name, const std::vector<std::string>& 
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos) return true;
     const std::string ext = name.substr(dot);
-    const char* newExt = sameName(ext.c_str(), ".MAP") ? ".MP2" : sameName(ext.c_str(), ".GAM") ? ".GM2" : nullptr;
+    const char* newExt = sameName(ext.c_str(), ".MAP")   ? ".MP2"
+                         : sameName(ext.c_str(), ".GAM") ? ".GM2"
+                                                         : nullptr;
     if (!newExt) return true;
     const std::string newer = name.substr(0, dot) + newExt;
     for (const std::string& other : folder)

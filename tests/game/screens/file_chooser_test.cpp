@@ -426,7 +426,8 @@ TEST_F(FileChooserTest, NoModeListsOneGameTwice) {
         std::set<std::string> names;
         for (const FileListEntry& e : buildFileList()) {
             std::string name = e.header.name;
-            for (char& c : name) c = char(std::tolower(uint8_t(c)));
+            for (char& c : name)
+                c = char(std::tolower(uint8_t(c)));
             EXPECT_TRUE(names.insert(name).second) << name << " (" << e.fileName << ")";
         }
     }
