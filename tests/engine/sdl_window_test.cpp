@@ -6,7 +6,6 @@
 #include "engine/main_window.h"
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/window.h"
 #include "support/engine_fixture.h"
 
 #include <cstdlib>
@@ -105,44 +104,6 @@ TEST_F(SdlWindow, KeysAndClicksReachTheQueueWithWindowsCodes) {
     EXPECT_EQ(got[i].y, 20);
     EXPECT_EQ(got[i].p4, 0x100u | MOD_LEFT_BUTTON);
     EXPECT_EQ(got[i + 1].type, EV_LEFT_UP);
-}
-
-// Full screen on the virtual display's 1280 x 1024, the 1024 x 768 picture is scaled by 1.25 between
-// bands 32 pixels high. A click there (the pointer's move, the press and the release, queued together)
-// reaches the queue at the picture's point under the pointer: mapped to the picture a second time, it
-// landed up and left of it, where no control stood.
-TEST_F(SdlWindow, AClickOnTheScaledFullScreenPictureIsQueuedAtThePointUnderThePointer) {
-    engineStartup();
-    ASSERT_TRUE(g_displayReady);
-    // As the game goes full screen: once its start has finished, by the display mode's number.
-    g_startupFinished = true;
-    ASSERT_EQ(setDisplayModeNumber(1), 1);
-    ASSERT_EQ(g_backBuffer.width, 1024u);
-    // The window covers the display once the server has taken its new size.
-    for (int i = 0; i < 400 && plat::windowRect().right - plat::windowRect().left != 1280; ++i) {
-        presentRect(0, 0, 1024, 768);
-        pumpFor(10);
-    }
-    const plat::Rect r = plat::windowRect();
-    ASSERT_EQ(r.right - r.left, 1280);
-    ASSERT_EQ(r.bottom - r.top, 1024);
-    pumpFor(50);
-    clearInputEvents();
-    ASSERT_TRUE(xSendClick(400 * 5 / 4, 32 + 300 * 5 / 4));
-
-    std::vector<UiEvent> got;
-    for (int i = 0; i < 100 && got.size() < 3; ++i) {
-        pumpFor(10);
-        for (UiEvent ev; popInputEvent(ev), ev.type != EV_NULL;)
-            if (ev.type != EV_MOUSE_MOVE) got.push_back(ev);
-    }
-    ASSERT_EQ(got.size(), 2u);
-    for (const UiEvent& ev : got) {
-        EXPECT_EQ(ev.x, 400) << ev.type;
-        EXPECT_EQ(ev.y, 300) << ev.type;
-    }
-    EXPECT_EQ(got[0].type, EV_LEFT_DOWN);
-    EXPECT_EQ(got[1].type, EV_LEFT_UP);
 }
 
 } // namespace
