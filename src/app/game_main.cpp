@@ -373,8 +373,7 @@ void openStartScreen(const char* commandLine) {
     if (g_cursorManager) g_cursorManager->hide(false);
     ++g_refreshSuspended;
     pauseMusic();
-    showStartScreen();
-    loadVideoSubtitles();
+    showFirstScreen();
     g_refreshSuspended = 0;
     g_startupFinished = true;
     playOpeningVideo();
@@ -386,6 +385,11 @@ void openStartScreen(const char* commandLine) {
     }
     resumeMusic();
     setMusicMood(0);
+}
+
+void showFirstScreen() {
+    showStartScreen();
+    loadVideoSubtitles();
 }
 
 void destroyWorld() {

@@ -13,6 +13,8 @@ extern int32_t g_gameStartCount;
 [[noreturn]] void startGame(const char* commandLine);
 // The start before the main loop: the program started, its set-up screen shown, the opening video.
 void openStartScreen(const char* commandLine);
+// The screen the program opens on, the set-up screen, with the films' subtitles read for the run.
+void showFirstScreen();
 void initGame();
 void playOpeningVideo();
 void shutdownGame();

@@ -28,6 +28,10 @@ constexpr RecordField kFirstImage[] = {{picture::image, 2, 0}};
 constexpr RecordField kResultImage[] = {{picture::image, 2, 1}};
 constexpr RecordField kCornerImage[] = {{picture::image, 2, 6}};
 constexpr RecordField kCoverArt[] = {{picture::image, 2, 5}};
+// The result dialog's OK answers Return and Escape as well as a press.
+constexpr RecordField kDoneButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
+                                       {button::marginX, 2, 4},     {button::marginY, 2, 10},
+                                       {button::hotKeys, 2, 13},    {button::hotKeys + 2, 2, 27}};
 // The section's own fields: stretch at 57, sound at 61, hold the last frame at 65.
 constexpr RecordField kClearTab[] = {{button::normalImage, 2, 8}, {button::pressedImage, 2, 8}};
 constexpr RecordField kVideoFields[] = {{57, 4, 1}, {61, 4, 1}, {65, 4, 1}};
@@ -37,7 +41,7 @@ constexpr CatalogControl kWinLoseControls[] = {
     {kPictureControl, kWinLosePicture, 0, 0, 20, 20, 260, 240, kPassive, {}, {}, kWinLoseImages, nullptr, kResultImage},
     {kSmackSectionControl, kWinLoseVideo, 0, 0, 290, 20, 320, 240, 0, {}, {}, nullptr, nullptr, kVideoFields},
     {kTextControl, kWinLoseText, 0, 0, 30, 280, 568, 200, 0, {}, {}, nullptr, " ", {}, 3}, // dark on the paper
-    {kButtonControl, kWinLoseDone, 1, 0, 254, 500, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "OK", kButton},
+    {kButtonControl, kWinLoseDone, 1, 0, 254, 500, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "OK", kDoneButton},
 };
 
 // Wide enough that the longest tab word keeps a margin on its paper, and still inside the book.

@@ -74,8 +74,13 @@ void ButtonControl::clearPressed() {
 }
 
 void ButtonControl::unpress() {
+    liftPress(true);
+}
+
+// A press taken back (released away from the button) leaves a toggle as it was.
+void ButtonControl::liftPress(bool completed) {
     clearState(kStatePressed);
-    if (isToggle) {
+    if (isToggle && completed) {
         if (state & kStateHighlighted)
             clearState(kStateHighlighted);
         else
@@ -125,6 +130,12 @@ uint32_t ButtonControl::handleEvent(UiEvent* ev) {
         return trackMouse(ev);
     case EV_LEFT_UP:
         if (!acceptsPress() || !(state & kStatePressed)) break;
+        // A toggle keeps no tracking loop, so every release reaches it: like a plain button it acts only
+        // when released over itself, and a release elsewhere takes the press back.
+        if (isToggle && !hitTest(ev->x, ev->y, true)) {
+            liftPress(false);
+            break;
+        }
         unpress();
         toReleased(ev);
         return 1;

@@ -50,6 +50,7 @@ class ButtonControl : public Control {
     bool silent() const { return rec.options & kOptSilent; }
     void pressNow(UiEvent* event);
     void toReleased(UiEvent* event);
+    void liftPress(bool completed);
     uint32_t trackMouse(UiEvent* event);
     bool captionBox(int32_t& x, int32_t& y, int32_t& w, int32_t& h);
 };

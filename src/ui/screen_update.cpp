@@ -155,7 +155,11 @@ ScreenRect cornerBox() {
 void drawOverlayTexts() {
     if (subtitleShowing()) {
         drawSubtitle();
-        addScreenDirtyRect(30, 700, 1024, 748, false);
+        const SubtitleBox b = subtitleBox();
+        if (b.x == 30)
+            addScreenDirtyRect(30, 700, 1024, 748, false);
+        else
+            addScreenDirtyRect(b.x, b.y, b.x + b.width, b.y + b.height, false);
     }
     if (S.cornerText.size() >= 2) drawOverlayText(S.standardFont, S.cornerText, cornerBox());
     if (S.statusText.size() >= 2) drawOverlayText(S.statusFont, S.statusText, kStatusBox);

@@ -85,6 +85,11 @@ const char* currentSubtitleText();
 // What the screen update draws over everything: true when a line shows, then draws it.
 bool subtitleShowing();
 void drawSubtitle();
+// Where the line is drawn on the current screen.
+struct SubtitleBox {
+    int32_t x, y, width, height;
+};
+SubtitleBox subtitleBox();
 size_t subtitleVideoCount();
 
 // The CD drive's letter for the second search path ("%1:anim\%2.smk"); 0 = no drive.

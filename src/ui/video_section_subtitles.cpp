@@ -167,9 +167,19 @@ bool subtitleShowing() {
     return S.slot >= 0 && S.line >= 0 && S.font && S.text;
 }
 
+SubtitleBox subtitleBox() {
+    const int32_t w = int32_t(g_backBuffer.width), h = int32_t(g_backBuffer.height);
+    if (w >= 30 + 800 && h >= 700 + 48) return {30, 700, 800, 48};
+    // The 640 x 480 screen a full-screen film plays on would leave the box below its foot, and no line
+    // would ever show: the box keeps its height and its distance from the foot, 20 pixels in from each
+    // side.
+    return {20, h - 68, w - 40, 48};
+}
+
 void drawSubtitle() {
     if (!subtitleShowing()) return;
-    Font::drawText(S.font, &g_backBuffer, S.text, 30, 700, 800, 48, 0, 0, 1, false, 0, 0, 0, 0, 1);
+    const SubtitleBox b = subtitleBox();
+    Font::drawText(S.font, &g_backBuffer, S.text, b.x, b.y, b.width, b.height, 0, 0, 1, false, 0, 0, 0, 0, 1);
 }
 
 void resetVideoSubtitles() {

@@ -120,10 +120,10 @@ TEST_F(VideoSectionKit, AHeldClipStaysOpenAndTellsItsEndOnce) {
 TEST_F(VideoSectionKit, SubtitlesFollowTheClockWhileTheFilmPlays) {
     ASSERT_EQ(loadVideoSubtitles(), 1);
     make(0, 0, 320, 240);
-    section->openVideo(13); // cv01: 0-500 and 500-1000 ms
+    section->openVideo(12); // intro_01: 0-500 and 500-1000 ms
     EXPECT_EQ(currentSubtitleLine(), 0);
     ASSERT_NE(currentSubtitleText(), nullptr);
-    EXPECT_STREQ(currentSubtitleText(), " Film cv01, first line");
+    EXPECT_STREQ(currentSubtitleText(), " Film intro_01, first line");
     EXPECT_TRUE(subtitleShowing());
     play(4); // 400 ms
     EXPECT_EQ(currentSubtitleLine(), 0);

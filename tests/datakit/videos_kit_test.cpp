@@ -88,10 +88,11 @@ TEST(VideoKit, GotoReplaysFromTheFrameAndWaitFollowsTheClock) {
         ASSERT_TRUE(plat::smackDoFrame(v));
         plat::smackNextFrame(v);
     }
-    EXPECT_EQ(plat::smackWait(v), 1); // frame 4 is due at 5400
-    plat::setFakeTime(5399);
+    const uint32_t due = 5000 + 4 * clip.frameMs; // frame 4's time
     EXPECT_EQ(plat::smackWait(v), 1);
-    plat::setFakeTime(5400);
+    plat::setFakeTime(due - 1);
+    EXPECT_EQ(plat::smackWait(v), 1);
+    plat::setFakeTime(due);
     EXPECT_EQ(plat::smackWait(v), 0);
     ASSERT_TRUE(plat::smackGoto(v, 1));
     EXPECT_EQ(plat::smackInfo(v).frameNum, 1u);

@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # The first part of the first campaign played under a virtual display, by presses and keys as a new
 # player plays it: the set-up screen's campaign button, the first campaign, a double click on its first
-# part (the introduction skipped with a key) open the part's map in January 1830 with the player's
-# chairman seated and no company; the clock is paused while the line is built. The company tab's
-# found-new-company row and the founding window's OK found the company; TURN + turns the view; the
-# track tool lays a line from Brampton towards Caldwell in three drags, each from the end of the last;
-# the station tool, its stations turned to lie along the line (orientation 1), puts a station near
-# each end (the first over the pop-up of the first building of its kind); the train button buys an
-# engine; back on the map the clock runs at its fastest (the newspaper closed, pop-ups and the
-# year-end book's chapters passed with Enter) until the part's own event decides it: the line earns
-# the $40,000 of revenue in 1831, a gold medal. The dialog's OK, Yes to keep playing, Pause; Control+S
-# saves the campaign game as WON; the file options' "Back to the campaign" opens the campaign screen,
-# the medal on the first part's row the dialog's metal (mean colours of the two medals) and the second
-# part shown, offered to start. The program is closed and started again: the set-up screen's single
-# player and CAMPAIGN GAME list the save, which loads with the saved date and cash (the status bar as
-# at the save), and the campaign screen shows the same medal and part again; the saved file's options
-# block holds the best result (offset 4) and the row started last (offset 22). Print Screen shoots each
-# step; every shot must differ from the one before, and all match tests/e2e/campaign_play.sha256.
+# part (its introduction shot showing its first subtitle line, then skipped with Return) open the
+# part's map in January 1830 with the player's chairman seated and no company; the clock is paused
+# while the line is built. The company tab's found-new-company row and the founding window's OK found
+# the company; TURN + turns the view; the track tool lays a line from Brampton towards Caldwell in
+# three drags, each from the end of the last; the station tool, its stations turned to lie along the
+# line (orientation 1), puts a station near each end (the first over the pop-up of the first building
+# of its kind); the train button buys an engine; back on the map the clock runs at its fastest, each box
+# the years bring answered once it shows (Return for the record delivery's name, the new engines and the
+# year-end book's chapters; the newspaper's CLOSE), until the part's own event decides it: the line
+# earns the $40,000 of revenue in 1831, a gold medal. Return closes the dialog; Yes to keep playing,
+# Pause; Control+S saves the campaign game as WON; the file options' "Back to the campaign" opens the
+# campaign screen, the medal on the first part's row the dialog's metal (mean colours of the two
+# medals) and the second part shown, offered to start. The program is closed
+# and started again: the set-up screen's single player and CAMPAIGN GAME list the save, which loads
+# with the saved date and cash (the status bar as at the save), and the campaign screen shows the same
+# medal and part again; the saved file's options block holds the best result (offset 4) and the row
+# started last (offset 22). Print Screen shoots each step; every shot must differ from the one before,
+# and all match tests/e2e/campaign_play.sha256.
 # Exit 77 (skipped) when no virtual display can start.
 set -u
 KDX=$1
@@ -25,9 +27,9 @@ CHECK=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/kit_under_xvfb.sh"
 command -v convert >/dev/null || { echo "ImageMagick's convert not installed: skipped"; exit 77; }
-steps=("the part's map" "the company founded" "the view turned" "the track laid" "the first station's pop-up"
-    "the first station revealed" "back on the map" "the second station revealed" "back on the map"
-    "the buy window" "the new train's screen" "back on the map with the train"
+steps=("the part's introduction" "the part's map" "the company founded" "the view turned" "the track laid"
+    "the first station's pop-up" "the first station revealed" "back on the map" "the second station revealed"
+    "back on the map" "the buy window" "the new train's screen" "back on the map with the train"
     "the part decided by its own event" "keep playing?" "the game paused after the win"
     "the campaign save's name" "the file options of a campaign game" "the campaign screen after the win")
 {
@@ -39,6 +41,8 @@ steps=("the part's map" "the company founded" "the view turned" "the track laid"
 10600 click 130 127
 12500 click 617 226
 12600 click 617 226
+13500 keyup 44
+13800 key 13
 14000 key 32
 20000 key 44
 20500 key 19
@@ -94,12 +98,26 @@ steps=("the part's map" "the company founded" "the view turned" "the track laid"
 58000 key 107
 58500 key 107
 SCRIPT
-    # The newspaper's CLOSE and Enter for the pop-ups and the book's chapters while the years go by.
-    for n in $(seq 1 50); do echo "$((61500 + 5000 * n)) click 831 726"; echo "$((63000 + 5000 * n)) key 13"; done
-    # The dialog's OK, Yes to keep playing, Pause; the campaign game saved as WON; back to the campaign.
-    timed 330000 <<'SCRIPT'
+    # The boxes the years bring, each answered when it shows, as a player answers it: Return takes the
+    # record delivery's train name, passes the three new engines and the year-end book's five chapters;
+    # the newspaper's CLOSE.
+    cat <<'SCRIPT'
+68000 key 13
+78000 key 13
+83000 key 13
+88000 key 13
+108000 key 13
+113000 key 13
+118000 key 13
+123000 key 13
+128000 key 13
+136500 click 831 726
+SCRIPT
+    # The part decided (the dialog up from about 140000): Return for the dialog's OK, Yes to keep
+    # playing, Pause; the campaign game saved as WON; back to the campaign.
+    timed 150000 <<'SCRIPT'
 0 key 44
-1000 click 512 523
+1000 key 13
 1500 key 44
 500 click 402 467
 1000 key 19
@@ -107,8 +125,8 @@ SCRIPT
 500 key 83 ctrl
 1500 click 300 560
 SCRIPT
-    for n in $(seq 1 20); do echo "$((337000 + 50 * n)) key 8"; done
-    timed 338500 <<'SCRIPT'
+    for n in $(seq 1 20); do echo "$((157000 + 50 * n)) key 8"; done
+    timed 158500 <<'SCRIPT'
 0 text W
 100 text O
 100 text N
@@ -147,8 +165,8 @@ metal() {
 }
 dialogMedal=60x60+318+161
 rowMedal=14x14+706+221
-[ "$(metal "${first[12]}" $dialogMedal)" = gold ] || fail "the dialog's medal is $(metal "${first[12]}" $dialogMedal), not gold"
-[ "$(metal "${first[17]}" $rowMedal)" = gold ] || fail "the campaign row's medal is $(metal "${first[17]}" $rowMedal), not gold"
+[ "$(metal "${first[13]}" $dialogMedal)" = gold ] || fail "the dialog's medal is $(metal "${first[13]}" $dialogMedal), not gold"
+[ "$(metal "${first[18]}" $rowMedal)" = gold ] || fail "the campaign row's medal is $(metal "${first[18]}" $rowMedal), not gold"
 
 # The program started again: single player, CAMPAIGN GAME, the save's row (WON, under the part's own
 # save Campaign01), the chooser's OK; the tip of the day's OK; the file options' back to the campaign.
@@ -180,8 +198,8 @@ for s in "${shots[@]}"; do
 done
 changed() { "$CHECK" --diff "$1" "$2" "$3" || fail "cannot compare $1 with $2"; }
 dateAndCash=766,712,250,20
-[ "$(changed "${first[14]}" "${second[2]}" $dateAndCash)" -eq 0 ] || fail "the loaded game does not show the saved date and cash"
-[ "$(changed "${first[17]}" "${second[3]}" 0,0,1024,768)" -eq 0 ] || fail "the campaign screen differs after the load"
+[ "$(changed "${first[15]}" "${second[2]}" $dateAndCash)" -eq 0 ] || fail "the loaded game does not show the saved date and cash"
+[ "$(changed "${first[18]}" "${second[3]}" 0,0,1024,768)" -eq 0 ] || fail "the campaign screen differs after the load"
 
 shots=("${first[@]}" "${second[@]}")
 checkEachShotNew "${shots[@]}"

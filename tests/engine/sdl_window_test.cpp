@@ -9,6 +9,7 @@
 #include "support/engine_fixture.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "x_display.h"
 

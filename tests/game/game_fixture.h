@@ -80,7 +80,7 @@ class GameMainTest : public EngineTest {
         startUp();
         if (g_options) g_options->tipsOn = 0;
         if (g_options) g_options->playOpeningVideo = 0;
-        showStartScreen();
+        showFirstScreen();
         g_refreshSuspended = 0;
         g_startupFinished = true;
         playOpeningVideo();

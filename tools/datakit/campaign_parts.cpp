@@ -111,11 +111,40 @@ std::string campaignDescription(const CampaignPart& p) {
            " for bronze; after " + std::to_string(p.deadline) + " the scenario is lost.";
 }
 
+namespace {
+
+std::string lossSentence(const CampaignPart& p) {
+    return "After " + std::to_string(p.deadline) + " the scenario is lost.";
+}
+
+} // namespace
+
 std::string campaignGoalsText(const CampaignPart& p) {
     std::string first = task(p);
     first[0] = char(first[0] - 'a' + 'A');
     return first + " by the end of " + std::to_string(p.deadline) + ". Gold by " + std::to_string(p.goldBy) +
-           ", silver by " + std::to_string(p.silverBy) + ".";
+           ", silver by " + std::to_string(p.silverBy) + ". " + lossSentence(p);
+}
+
+std::vector<std::string> campaignFilmLines(const CampaignPart& p) {
+    // Short lines, so each fits the subtitle box of the small full-screen film display too.
+    std::string aim;
+    switch (p.goal) {
+    case CampaignGoal::Revenue:
+        aim = "Earn " + money(p.target) + " in revenue.";
+        break;
+    case CampaignGoal::Loads:
+        aim = "Haul " + std::to_string(p.target) + " loads.";
+        break;
+    case CampaignGoal::TrackAndRevenue:
+        aim = "Lay " + std::to_string(p.track) + " cells of track, earn " + money(p.target) + ".";
+        break;
+    case CampaignGoal::YearRevenue:
+        aim = "Earn " + money(p.target) + " in one year.";
+        break;
+    }
+    return {aim, "Gold by " + std::to_string(p.goldBy) + ", silver by " + std::to_string(p.silverBy) + ",",
+            "bronze by the end of " + std::to_string(p.deadline) + ".", lossSentence(p)};
 }
 
 std::string campaignChoiceText(const CampaignPart& p, int32_t k) {

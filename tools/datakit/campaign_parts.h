@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -30,6 +31,8 @@ std::string campaignLossCondition(const CampaignPart& part);
 std::string campaignDescription(const CampaignPart& part);
 // What the goals page says of the part.
 std::string campaignGoalsText(const CampaignPart& part);
+// The subtitle lines of the part's introduction film: the target, the three years and the loss.
+std::vector<std::string> campaignFilmLines(const CampaignPart& part);
 // The part's three choices on the campaign screen.
 std::string campaignChoiceText(const CampaignPart& part, int32_t k);
 

@@ -1,4 +1,5 @@
 #include "datakit/gen_videos.h"
+#include "datakit/campaign_parts.h"
 #include "datakit/gen_train_art.h"
 #include "datakit/gen_ui_art.h"
 #include "world/tables/fixed_tables.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 
 namespace kit {
@@ -328,16 +330,32 @@ void keepSystemColoursFree(SmackClip& clip) {
     clip.palette = palette;
 }
 
+// The campaign part a film introduces: cv01-cv18 the first set's rows, cve01-cve18 the second's.
+std::optional<CampaignPart> introducedPart(const std::string& name) {
+    for (int n = 13; n <= 30; ++n)
+        if (name == videoRow(n).name) return campaignPart(0, n - 13);
+    for (int n = 64; n <= 81; ++n)
+        if (name == videoRow(n).name) return campaignPart(1, n - 64);
+    return std::nullopt;
+}
+
+// An introduction runs long enough to read its four lines, 3 s each; its few pictures stand a second
+// each, so it costs the kit little more than a short film.
+constexpr int kIntroFrames = 12;
+constexpr uint32_t kIntroFrameMs = 1000;
+constexpr uint32_t kIntroLineMs = 3000;
+
 } // namespace
 
 // A scene of its own for each film: a train running across a landscape under a sky the name picks
 // (morning, noon or evening); the won films end the day in fireworks, the lost ones under rain with
-// the train standing. A tone rises under it.
+// the train standing. A tone rises under its first second.
 SmackClip kitVideoClip(const std::string& name) {
     SmackClip clip;
     clip.width = 320;
     clip.height = 240;
-    clip.frameMs = 100;
+    const bool intro = introducedPart(name).has_value();
+    clip.frameMs = intro ? kIntroFrameMs : 100;
     for (int i = 0; i < 256; ++i) {
         uint16_t c = kitColour555(uint8_t(i));
         for (int k = 0; k < 3; ++k) {
@@ -369,10 +387,10 @@ SmackClip kitVideoClip(const std::string& name) {
     const CarType* car = unitByCode(key % 3 ? "FPAS1" : "fgud1");
     const Canvas front = engine ? carSideViewAt(*engine, 0.7) : Canvas(1, 1);
     const Canvas behind = car ? carSideViewAt(*car, 0.7) : Canvas(1, 1);
-    const int frames = 10;
+    const int frames = intro ? kIntroFrames : 10;
     for (int f = 0; f < frames; ++f) {
         Canvas c = scene;
-        const int x = lost ? 30 : 84 - f * 11; // the lost film's train stands still
+        const int x = lost ? 30 : 84 - f * 99 / (frames - 1); // the lost film's train stands still
         paste(c, front, x, 47 - int(front.height));
         for (int k = 0; k < 2; ++k)
             paste(c, behind, x + int(front.width) - 1 + k * (int(behind.width) - 1), 47 - int(behind.height));
@@ -401,7 +419,7 @@ SmackClip kitVideoClip(const std::string& name) {
     }
     keepSystemColoursFree(clip);
     clip.soundRate = 11025;
-    const size_t samples = size_t(clip.soundRate) * frames * clip.frameMs / 1000;
+    const size_t samples = size_t(clip.soundRate) * std::min<uint32_t>(frames * clip.frameMs, 1000) / 1000;
     double phase = 0;
     for (size_t i = 0; i < samples; ++i) {
         double hz = 220.0 + 220.0 * double(i) / double(samples) + double(key % 100);
@@ -412,13 +430,22 @@ SmackClip kitVideoClip(const std::string& name) {
     return clip;
 }
 
-// Two lines for each film the playback window shows (flag 1): the first half and the second half
-// of the clip.
+// Each film the playback window shows (flag 1) has lines: an introduction tells its part's target, the
+// years of the three medals and when the part is lost, one after another; the others have two, the
+// first half and the second half of the clip.
 Bytes kitVideoSubtitles() {
     std::string text;
     for (int n = 1; n < kVideoCount; ++n) {
         const VideoRow& row = videoRow(n);
         if (!row.flag1) continue;
+        if (const auto part = introducedPart(row.name)) {
+            const std::vector<std::string> lines = campaignFilmLines(*part);
+            text += std::string(row.name) + " " + std::to_string(lines.size()) + "\n";
+            for (size_t k = 0; k < lines.size(); ++k)
+                text += std::to_string(k * kIntroLineMs) + " " + std::to_string((k + 1) * kIntroLineMs) +
+                        " " + lines[k] + "\n";
+            continue;
+        }
         text += std::string(row.name) + " 2\n";
         text += "0 500 Film " + std::string(row.name) + ", first line\n";
         text += "500 1000 Film " + std::string(row.name) + ", second line\n";

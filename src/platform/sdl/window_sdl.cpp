@@ -113,7 +113,8 @@ bool mouseMessage(const SDL_Event& e, WindowMessage& out) {
             return false;
         }
     }
-    toClient(x, y);
+    // The renderer has already put the event's position on the picture (its logical size): mapped
+    // again, a press on the scaled full-screen picture landed up and left of where it was made.
     out.lParam = packPoint(x, y);
     return true;
 }

@@ -1,5 +1,6 @@
-// Every part of the kit's campaigns as the campaign screen starts it: the player seated with no company
-// in January of the part's year, a year of the clock without a fault or an early decision, and the
+// Every part of the kit's campaigns as the campaign screen starts it: its introduction film long enough
+// to read, its subtitles telling the target, the medals' years and the loss; the player seated with no
+// company in January of the part's year, a year of the clock without a fault or an early decision, and the
 // part's own scenario: events that win and lose it, conditions that compile, goals for the goals page,
 // a description naming the figures its winning events test, and terrain of its own within its set; its
 // saved game is one the campaign chooser lists.
@@ -7,6 +8,9 @@
 
 #include "economy/economy_records.h"
 #include "economy/event_effects.h"
+#include "engine/font.h"
+#include "engine/pack_archive.h"
+#include "engine/timing.h"
 #include "net/setup_protocol.h"
 #include "railway/city.h"
 #include "railway/railway_records.h"
@@ -14,17 +18,38 @@
 #include "screens/campaign_screen.h"
 #include "screens/file_chooser.h"
 #include "screens/file_options.h"
+#include "screens/video_window.h"
 #include "sim/calendar.h"
+#include "ui/video_section.h"
 #include "world/event_records.h"
 #include "world/map_grid.h"
 #include "world/world.h"
 #include "world/world_file_services.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
 namespace {
+
+// What a player saw of the last film: its row, how long it ran, and each subtitle line's text.
+struct FilmSeen {
+    int32_t video = -1, slot = -1;
+    uint32_t startMs = 0, endMs = 0;
+    std::map<int32_t, std::string> lines;
+};
+FilmSeen g_film;
+
+void watchFilm() {
+    const int32_t entry = currentVideoEntry();
+    if (entry <= 0) return;
+    const uint32_t now = getTickMs();
+    if (g_film.video != entry) g_film = {entry, -1, now, now, {}};
+    if (g_film.slot < 0) g_film.slot = currentSubtitleSlot(); // set once the film has opened
+    g_film.endMs = now;
+    if (const char* text = currentSubtitleText()) g_film.lines[currentSubtitleLine()] = text;
+}
 
 class CampaignPartsTest : public MainScreenTest {
   protected:
@@ -36,6 +61,7 @@ class CampaignPartsTest : public MainScreenTest {
         // Time passes with every pass of the loop, so the introduction video plays to its end.
         g_engineHooks.idle = [] {
             keepUiAlive();
+            watchFilm();
             plat::advanceFakeTime(100);
         };
     }
@@ -85,12 +111,44 @@ TEST_F(CampaignPartsTest, EveryPartSeatsThePlayerStatesItsGoalsAndIsDecidedByIts
         std::set<uint64_t> terrains;
         for (int32_t row = 0; row < campaignRowCount(set); ++row) {
             SCOPED_TRACE("set " + std::to_string(set) + " row " + std::to_string(row));
+            g_film = {};
             startPart(set, row);
             if (HasFatalFailure()) return;
             ScenarioBlock header{};
             const std::string file =
                 std::string(campaignScenarioRow(set, row).mapName) + campaignMapExtension(set);
             ASSERT_TRUE(readGameFileHeader(file.c_str(), &header, nullptr));
+
+            // The introduction: at least 8 s, each line inside it for at least 2.5 s and within the
+            // subtitle box, the lines together naming the target, the three years and the loss.
+            const uint32_t filmMs = g_film.endMs - g_film.startMs;
+            EXPECT_GE(filmMs, 8000u) << "video " << g_film.video;
+            ASSERT_GE(g_film.slot, 0) << "video " << g_film.video << " has no subtitles";
+            std::map<int32_t, std::pair<int32_t, int32_t>> shown; // line: first and last ms
+            for (int32_t t = 0; t < 60000; t += 10)
+                if (const int32_t line = subtitleLineAt(g_film.slot, t); line >= 0) {
+                    EXPECT_LT(uint32_t(t), filmMs) << "line " << line << " outlasts the film";
+                    auto [at, added] = shown.try_emplace(line, t, t);
+                    at->second.second = t;
+                }
+            EXPECT_EQ(shown.size(), g_film.lines.size()) << "a line the film never showed";
+            Font* font = Font::load(packNameHashA("font4.dat"));
+            ASSERT_NE(font, nullptr);
+            std::string said;
+            for (const auto& [line, text] : g_film.lines) {
+                EXPECT_GE(shown[line].second + 10 - shown[line].first, 2500) << text;
+                // The box of the full screen and that of the 640 x 480 screen a full-screen film plays on.
+                for (const int32_t boxWidth : {800, 600}) {
+                    int32_t widest = 0;
+                    EXPECT_LE(Font::textHeight(font, text.c_str(), boxWidth, &widest), 48) << text;
+                    EXPECT_LE(widest, boxWidth) << text;
+                }
+                said += text + " ";
+            }
+            Font::free(font);
+            said.erase(std::remove_if(said.begin(), said.end(), [](char c) { return c == ',' || c == '$'; }),
+                       said.end());
+            EXPECT_NE(said.find("lost"), std::string::npos) << "the loss not told: " << said;
 
             // Seated: the scenario fits, a slot holds human seat 0, the player has no company yet.
             EXPECT_EQ(g_setupStatus, kSetupFits);
@@ -129,6 +187,13 @@ TEST_F(CampaignPartsTest, EveryPartSeatsThePlayerStatesItsGoalsAndIsDecidedByIts
                             << figure << " of " << texts.condition << " in: " << header.description;
                     }
                 }
+                // The film names what wins and the year after which the part is lost.
+                if (win || e->effects1[4]) {
+                    for (int32_t figure : figures(texts)) {
+                        EXPECT_NE(said.find(std::to_string(figure)), std::string::npos)
+                            << figure << " of " << texts.condition << " not in the film: " << said;
+                    }
+                }
             }
             EXPECT_TRUE(wins);
             EXPECT_TRUE(loses);
@@ -136,6 +201,7 @@ TEST_F(CampaignPartsTest, EveryPartSeatsThePlayerStatesItsGoalsAndIsDecidedByIts
             std::string goals;
             runTextEvents(goals);
             EXPECT_FALSE(goals.empty()) << "the goals page is empty";
+            EXPECT_NE(goals.find("lost"), std::string::npos) << "the goals page hides the loss: " << goals;
             EXPECT_TRUE(terrains.insert(terrainFingerprint()).second) << "the terrain of another part";
 
             // A year of the clock: no decision in the first month, nor without a railway in the rest.

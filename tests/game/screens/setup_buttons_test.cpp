@@ -373,6 +373,34 @@ INSTANTIATE_TEST_SUITE_P(Table, SetupButtons, ::testing::Range(size_t(0), rows()
                              return rows()[info.param].name;
                          });
 
+// Each button of the start panel pressed, the pointer moved off it and released away from it: nothing
+// acts, and no button stays down. A toggle keeps no tracking loop, so its release reached it wherever
+// it was made, and MAP EDITOR, CAMPAIGN, SINGLE PLAYER and NETWORK worked all the same.
+TEST_F(SetupButtonsTest, AStartButtonReleasedAwayFromItDoesNothing) {
+    startAtSetUpScreen();
+    g_engineHooks.idle = idleStep;
+    const int32_t state = setupState();
+    const intptr_t away = plat::packPoint(1010, 300); // the bare backdrop
+    for (uint32_t id : {kSetupExit, kSetupCredits, kSetupHighScores, kSetupEditor, kSetupCampaign,
+                        kSetupSinglePlayer, kSetupNetwork, kSetupEditPlayer}) {
+        SCOPED_TRACE(id);
+        const Control* c = setupControl(id);
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(c->isShown());
+        const intptr_t on =
+            plat::packPoint(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+        plat::postMessage({plat::WM_MOUSEMOVE, 0, on, -1});
+        plat::postMessage({plat::WM_LBUTTONDOWN, 1, on, -1});
+        plat::postMessage({plat::WM_MOUSEMOVE, 1, away, -1});
+        plat::postMessage({plat::WM_LBUTTONUP, 0, away, -1});
+        settle();
+        EXPECT_EQ(g_screenMode, kGameSetupScreen);
+        EXPECT_EQ(setupState(), state);
+        EXPECT_FALSE(c->state & (kStatePressed | kStateHighlighted));
+        EXPECT_TRUE(g_boxTexts.empty());
+    }
+}
+
 // In a session of two, a press on the own row marks it ready once; a press on the other's row says it
 // cannot and changes nothing. A client sends the host one toggle for a press.
 TEST_F(SetupButtonsTest, ARowPressTogglesOnlyTheOwnRowAndOnce) {
