@@ -140,6 +140,11 @@ void buildPage(Bitmap* page, int32_t pageX, int32_t pageY, int32_t p, bool right
     }
 }
 
+// The curve's column under the page's left edge.
+int32_t firstCurveColumn(bool right, int32_t pageX) {
+    return std::clamp(pageX + (right ? 0 : kLeftCurveShift), 0, kPageCurveColumns);
+}
+
 void drawBookPage(bool right, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (drawingSwitchedOff() || g_animationOnlyMode || w <= 0 || h <= 0) return;
     if (g_boundsOnlyMode) {
@@ -176,7 +181,7 @@ void drawBookPage(bool right, int32_t x, int32_t y, int32_t w, int32_t h) {
             addReportTextLink(g_companyBook.bookFont, &page, getText(kNextLabel), x, y, 0, h - 25, w, 19, 0,
                               0, getText(kNextHelp), kLinkNextPages);
     }
-    const int32_t first = std::clamp(x + (right ? 0 : kLeftCurveShift), 0, kPageCurveColumns);
+    const int32_t first = firstCurveColumn(right, x);
     const int32_t columns = std::min(w, kPageCurveColumns - first);
     if (columns > 0) shiftColumnsUp(&page, 0, 0, columns - 1, h - 1, kPageCurve.data() + first);
     g_clipToDrawRect = savedClip;
@@ -233,6 +238,39 @@ void drawBookText(Font* font, Bitmap* bitmap, const std::string& text, int32_t x
     if (!font || !bitmap) return;
     Font::drawText(font, bitmap, text.c_str(), x, y, w, h, kBookTextColour, justification, verticalAlignment,
                    true, 0, 0, int32_t(bitmap->width) - 1, int32_t(bitmap->height) - 1, 0);
+}
+
+int32_t CurvedPageText::lift(int32_t column) const {
+    return columns > 0 ? curve[std::clamp(column, 0, columns - 1)] : 0;
+}
+int32_t CurvedPageText::pitch() const {
+    return font ? font->height + font->lineGap : 0;
+}
+int32_t CurvedPageText::height(const std::string& s) const {
+    return font ? (Font::lineCount(font, (s + "0").c_str(), w, nullptr) - 1) * pitch() : 0;
+}
+void CurvedPageText::lines(const std::string& s) {
+    drawBookText(font, page, s, x, y + top, w, h - top);
+    top += height(s);
+}
+void CurvedPageText::figure(const std::string& label, const std::string& mark, const std::string& amount) {
+    if (!font) return;
+    const std::string words = popup_text::label(label) + ":";
+    const int32_t labelMiddle = x + Font::textWidth(font, words.c_str()) / 2,
+                  figureMiddle = x + w - Font::textWidth(font, amount.c_str()) / 2;
+    const int32_t raise = lift(labelMiddle) - lift(figureMiddle);
+    drawBookText(font, page, "{[HJL]" + words + "}", x, y + top, w, h - top);
+    drawBookText(font, page, "{[HJR]" + mark + amount + "}", x, y + top - raise, w, h - top + raise);
+    top += pitch();
+}
+void CurvedPageText::amount(int32_t label, double value) {
+    figure(getText(label), value < 0 ? "[C5]" : "[C3]", bookMoney(1, value));
+}
+
+CurvedPageText bookPageText(Font* font, Bitmap* page, int32_t pageX, bool right, int32_t x, int32_t y,
+                            int32_t w, int32_t h) {
+    const int32_t first = firstCurveColumn(right, pageX);
+    return {font, page, x, y, w, h, kPageCurve.data() + first, kPageCurveColumns - first};
 }
 
 const uint8_t* pageCurve() {

@@ -104,6 +104,35 @@ std::string bookAmountLine(int32_t label, double value);
 void drawBookText(Font* font, Bitmap* bitmap, const std::string& text, int32_t x, int32_t y, int32_t w,
                   int32_t h, int32_t justification = 2, int32_t verticalAlignment = 1);
 
+// A page's text laid down a run of lines at a time from its top, on a page whose curve then lifts it
+// column by column. A figure's line has its label at the left and the figure at the right, where the
+// curve lifts the columns by another amount: the figure is set off by the difference, so that both
+// stand on one line where the player sees them.
+struct CurvedPageText {
+    Font* font;
+    Bitmap* page;
+    int32_t x, y, w, h;
+    const uint8_t* curve; // the lift of each of the page's columns from its left edge
+    int32_t columns;      // how many the curve holds
+    int32_t top = 0;      // below the box's top
+
+    int32_t lift(int32_t column) const;
+    // The step from one line's top to the next's, as the text is laid out.
+    int32_t pitch() const;
+    // How far down the run moves what follows it: the lines before a letter written after it.
+    int32_t height(const std::string& s) const;
+    void lines(const std::string& s);
+    // "{[HJL]label:}{[HJR]mark figure}": the mark is the figure's colour (and underline).
+    void figure(const std::string& label, const std::string& mark, const std::string& amount);
+    // A money figure of the book's style, in the loss colour when below zero.
+    void amount(int32_t label, double value);
+};
+
+// The text of the book page standing at screen x pageX (the right page or the left), in the box
+// (x, y, w, h) of the page bitmap, its figures set off by the book's curve.
+CurvedPageText bookPageText(Font* font, Bitmap* page, int32_t pageX, bool right, int32_t x, int32_t y,
+                            int32_t w, int32_t h);
+
 // The company the book shows (the screens' current company shown), null when none.
 Company* bookCompany();
 // The company the local player chairs, 0 for none.

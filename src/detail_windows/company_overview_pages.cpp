@@ -183,21 +183,41 @@ std::vector<PageLink> overviewPageLinks(int32_t page, int32_t y, int32_t h) {
     return links;
 }
 
-std::string overviewSummaryText(const Company* c) {
+namespace {
+
+// The summary's lines before its money and after it. The founding year stands a line apart from the
+// revenue under it, which the page's curve lifts towards it.
+std::string summaryHead(const Company* c) {
+    return std::string(c->name) + "\n\n" + message(213, number(7, c->foundingYear)) + text(2) + text(1);
+}
+// The four amounts in two pairs (the year's revenue and net income, then the cash and the bonds), a line
+// apart.
+constexpr int32_t kSummaryAmounts[] = {33, 36, 31, 32};
+double summaryAmount(const Company* c, int32_t label) {
+    return label == 33   ? Company::currentYearLine(c, kRevenueCode)
+           : label == 36 ? Company::currentYearLine(c, kNetIncomeCode)
+           : label == 31 ? Company::balanceItem(c, kCashItem)
+                         : Company::balanceItem(c, kBondsItem);
+}
+std::string summaryTail(const Company* c) {
     const uint32_t year = g_gameState.date.year;
-    std::string s = std::string(c->name) + "\n\n";
-    s += message(213, number(7, c->foundingYear)) + text(2);
-    s += bookAmountLine(33, Company::currentYearLine(c, kRevenueCode));
-    s += bookAmountLine(36, Company::currentYearLine(c, kNetIncomeCode));
-    s += text(1);
-    s += bookAmountLine(31, Company::balanceItem(c, kCashItem));
-    s += bookAmountLine(32, Company::balanceItem(c, kBondsItem));
-    s += text(1);
+    std::string s = text(1);
     s += row(214, number(1, shownStatistic10(c, year)));
     s += row(215, statistic11Text(c, year)) + text(1);
     s += row(2365, goodwillText(Company::territoryGoodwill(c, 0)));
     if (trackLimitOn()) s += message(3322, number(1, c->trackAllowance));
     return s;
+}
+
+} // namespace
+
+std::string overviewSummaryText(const Company* c) {
+    std::string s = summaryHead(c);
+    for (const int32_t label : kSummaryAmounts) {
+        if (label == 31) s += text(1);
+        s += bookAmountLine(label, summaryAmount(c, label));
+    }
+    return s + summaryTail(c);
 }
 
 std::string historyPageText(const Company* c, int32_t k) {
@@ -227,7 +247,15 @@ void drawCompanyOverviewPage(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32
     if (page == 0) {
         drawChairmanAndManager(font, bitmap, c, x, y, w);
     } else {
-        drawBookText(font, bitmap, overviewSummaryText(c), x, y, w, trackLimitOn() ? h - 80 : h);
+        // Each amount level with its label where the page's curve shows them.
+        CurvedPageText page1 = bookPageText(font, bitmap, pageX, g_companyBook.pageContext == 1, x, y, w,
+                                            trackLimitOn() ? h - 80 : h);
+        page1.lines(summaryHead(c));
+        for (const int32_t label : kSummaryAmounts) {
+            if (label == 31) page1.lines(text(1));
+            page1.amount(label, summaryAmount(c, label));
+        }
+        page1.lines(summaryTail(c));
     }
     drawLinks(font, bitmap, pageX, pageY, x, w, overviewPageLinks(page, y, h));
     releaseResource(font);

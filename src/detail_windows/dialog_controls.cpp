@@ -100,10 +100,10 @@ void addDialogCheckBox(Window* w, uint16_t id, int32_t x, int32_t y, int32_t wid
 }
 
 ListBoxControl* addDialogList(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
-                              int32_t rowHeight) {
+                              int32_t rowHeight, const char* set) {
     ListBoxRecord l;
     place(l.common, id, kListBoxControl, x, y, width, height);
-    l.common.imageSetName = "listbox.imb";
+    l.common.imageSetName = set;
     l.common.style = 10;
     l.visibleRows = height / (rowHeight + 2);
     l.rowsLeft = l.rowsTop = 2;

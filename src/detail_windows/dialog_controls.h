@@ -29,7 +29,7 @@ ScrollBarControl* addDialogSlider(Window* w, uint16_t id, int32_t x, int32_t y, 
 // A check box of "checkbox.imb", 18 high, its label right of the box; radioGroup 0 for none.
 void addDialogCheckBox(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, const char* label,
                        bool ticked, uint32_t radioGroup = 0, uint8_t ink = kPaperInk);
-// A list of "listbox.imb" with as many rows of rowHeight (and a gap of 2) as fit, its scroll bar shown
-// when needed.
+// A list of "listbox.imb" (or the set given, whose scroll bar fits its height) with as many rows of rowHeight
+// (and a gap of 2) as fit, its scroll bar shown when needed.
 ListBoxControl* addDialogList(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
-                              int32_t rowHeight);
+                              int32_t rowHeight, const char* set = "listbox.imb");

@@ -91,41 +91,6 @@ void drawBlock(Bitmap* page, const std::string& s, int32_t x, int32_t y, int32_t
                    int32_t(page->width) - 1, int32_t(page->height) - 1, 0);
 }
 
-// The summary page's text, laid down a run of lines at a time from its top. A figure's line has its
-// label at the left and the figure at the right, where the page's curve lifts the columns less: the
-// figure is set higher by the difference, so that both stand on one line where the player sees them.
-struct SummaryPage {
-    Bitmap* page;
-    int32_t x, y, w, h;
-    const uint8_t* curve; // kPlayerPageColumns lifts
-    int32_t top = 0;      // below the box's top
-
-    int32_t lift(int32_t column) const { return curve[std::clamp(column, 0, kPlayerPageColumns - 1)]; }
-    // How far down the run moves what follows it: the lines before a letter written after it.
-    int32_t height(const std::string& s) const {
-        return (Font::lineCount(g_playerDetail.pageFont, (s + "0").c_str(), w, nullptr) - 1) * pitch();
-    }
-    // The step from one line's top to the next's, as the text is laid out.
-    int32_t pitch() const { return g_playerDetail.pageFont->height + g_playerDetail.pageFont->lineGap; }
-    void lines(const std::string& s) {
-        if (!g_playerDetail.pageFont) return;
-        drawBlock(page, s, x, y + top, w, h - top);
-        top += height(s);
-    }
-    // "{[HJL]label:}{[HJR]mark figure}": the mark is the figure's colour (and underline).
-    void figure(const std::string& label, const std::string& mark, const std::string& amount) {
-        Font* f = g_playerDetail.pageFont;
-        if (!f) return;
-        const std::string words = popup_text::label(label) + ":";
-        const int32_t labelMiddle = x + Font::textWidth(f, words.c_str()) / 2,
-                      figureMiddle = x + w - Font::textWidth(f, amount.c_str()) / 2;
-        const int32_t raise = lift(labelMiddle) - lift(figureMiddle);
-        drawBlock(page, "{[HJL]" + words + "}", x, y + top, w, h - top);
-        drawBlock(page, "{[HJR]" + mark + amount + "}", x, y + top - raise, w, h - top + raise);
-        top += pitch();
-    }
-};
-
 void link(Bitmap* page, int32_t label, int32_t help, int32_t y, int32_t w, int32_t id) {
     addReportTextLink(g_playerDetail.pageFont, page, getText(label), g_playerDetail.pageX,
                       g_playerDetail.pageY, 0, y, w, 19, 0, 0, getText(help), id);
@@ -331,7 +296,10 @@ void renderPlayerReportPage(Bitmap* page, int32_t, int32_t w, int32_t h, int32_t
         const Company* chaired =
             p->company && isLiveRecord(g_companyTable, p->company) ? getCompany(p->company) : nullptr;
         const double portfolio = Player::portfolioValue(p, 1);
-        SummaryPage page1{page, 15, 15, w - 30, h - 30, playerPageCurve(true).data()};
+        // Each figure level with its label where the page's curve shows them.
+        CurvedPageText page1{
+            g_playerDetail.pageFont, page, 15, 15, w - 30, h - 30, playerPageCurve(true).data(),
+            kPlayerPageColumns};
         std::string head = "{[HJC]" + text(105) + "}\n";
         head += chaired ? formatMessage(text(212), chaired->name) : text(106);
         page1.lines(head + text(1) + text(1) + text(107) + ":\n");

@@ -12,6 +12,7 @@
 #include "screens/screen_switch.h"
 #include "world/records/railway.h"
 #include "world/rolling_stock.h"
+#include "world/screen_mode.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 
@@ -50,6 +51,10 @@ int32_t labelLines() {
 constexpr int32_t kInk = 3, kSideListInk = 0;
 constexpr const char* kFewColour = "[C3]";
 constexpr const char* kManyColour = "[C9]";
+// On the train screen the box takes the train row's place on its dark board: light ink there.
+bool onTrainBoard() {
+    return !g_cargoBox.popup && !g_cargoBox.compact && g_screenMode == kTrainDetailScreen;
+}
 
 // Fonts and image sets held for one drawing, released with it. A measuring pass holds none and so
 // draws nothing, while every position is worked out as for the drawing.
@@ -79,8 +84,8 @@ struct Clip {
 void text(const Tools& t, const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h, const Clip& c) {
     if (t.font)
         Font::drawText(t.font, &g_backBuffer, s.c_str(), x, y, w, h,
-                       g_cargoBox.compact && !g_cargoBox.popup ? kSideListInk : kInk, 2, 1, true, c.left,
-                       c.top, c.right, c.bottom, 1);
+                       (g_cargoBox.compact && !g_cargoBox.popup) || onTrainBoard() ? kSideListInk : kInk, 2,
+                       1, true, c.left, c.top, c.right, c.bottom, 1);
 }
 
 void image(ImageSet* set, int32_t n, int32_t x, int32_t y, const Clip& c) {
@@ -135,7 +140,7 @@ ImageSet* carSet(const Tools& t, int32_t kind, int32_t* frame) {
 std::string amountLabel(const std::string& name, int32_t amount, char mark) {
     std::string s = fullLayout() ? "[HJC]" + name + "\n{[N1]" : name + "{[HJR][N1]";
     s += mark;
-    s += amount < 10 ? kFewColour : kManyColour;
+    s += amount >= 10 ? kManyColour : onTrainBoard() ? "[C0]" : kFewColour;
     s += std::to_string(amount) + "}";
     return s;
 }

@@ -36,6 +36,9 @@ enum StationListControl : uint16_t {
 // both groups and the two bars below them. Two rows fit the screen.
 constexpr int16_t kStationRowHeight = 318, kStationRowsTop = 60, kStationRowsLeft = 60;
 constexpr int16_t kStationRowsShown = 2;
+// The station list's scroll bar spans its rows: its own picture set, whose trough is that long.
+constexpr const char* kStationListImages = "stnlist.imb";
+constexpr int32_t kStationListScrollBar = kStationRowsShown * kStationRowHeight - 2;
 
 enum BuildBuyControl : uint16_t {
     kBuildBuyList = 3301,

@@ -146,7 +146,7 @@ constexpr CatalogControl kListControls[] = {
      0,
      {},
      {},
-     kLists,
+     kStationListImages,
      nullptr,
      kStationRowList},
     screenButton(kStationListTrains, 0, 560, 60, "TRAINS"),

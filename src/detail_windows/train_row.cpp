@@ -6,6 +6,7 @@
 
 #include "detail_windows/station_cargo_box.h"
 #include "detail_windows/train_windows_ids.h"
+#include "engine/font.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "railway/cargo_types.h"
@@ -37,9 +38,13 @@ constexpr int kTotalText = 1, kLifetimeText = 54, kSumText = 139, kFirstFigureTe
 constexpr int kDeleteText = 427, kReplaceText = 429, kTowardsNowText = 431, kFurtherBackText = 432;
 constexpr int32_t kYearNumberStyle = 7;
 constexpr int32_t kFirstListRowTopLimit = 100;
-// The dark ink: every row stands on a light ground (the list's four backgrounds, the detail
-// screen's backing of 780).
-constexpr int32_t kRowInk = 3;
+// The label column's place in the row, and how many information lines stand level with its words.
+constexpr int32_t kLabelColumnX = 303;
+constexpr size_t kLinesBesideColumns = 3;
+constexpr int kSmallFont = 1; // the 6-point face
+// The light ink: every row stands on a dark board (the list's four backgrounds, the detail screen's
+// backing of 780), on which the losses' warning colour reads too.
+constexpr int32_t kRowInk = 0;
 
 void removeYearButtons(Window* win, const Control* owner) {
     for (uint32_t id : {kYearTowardsNow, kYearFurtherBack})
@@ -95,7 +100,7 @@ void addButton(Control* owner, uint16_t id, int32_t x, int32_t y, int32_t width,
 }
 
 std::string figure(int32_t value) {
-    return std::string("{") + (value < 0 ? "[C6]" : "[C3]") + money(double(value)) + "}\n";
+    return std::string("{") + (value < 0 ? "[C6]" : "[C0]") + money(double(value)) + "}\n";
 }
 
 std::string yearColumn(const Train* train, uint32_t year) {
@@ -194,10 +199,25 @@ void drawTrainRow(int32_t x, int32_t y, int32_t w, int32_t h, const Train* train
     drawTrainStatusIcons(train, x + w - 4, y + 16);
     std::string lines;
     Train::formatInfoLines(train, lines);
-    d.text(lines, x + 13, y + 43, w - 20, 80, x, y, w, h);
-    if (g_sandboxMode || trainStatisticsHidden()) return;
+    const bool columns = !(g_sandboxMode || trainStatisticsHidden());
+    // The first lines stand beside the label column: one longer than the room before it (a long
+    // station's name) would run into the column's words, so the lines are written in the small face.
+    bool tooLong = false;
+    for (size_t start = 0, n = 0; columns && d.font && n < kLinesBesideColumns && start < lines.size(); ++n) {
+        const size_t end = std::min(lines.find('\n', start), lines.size());
+        tooLong = tooLong ||
+                  Font::textWidth(d.font, lines.substr(start, end - start).c_str()) > kLabelColumnX - 13 - 4;
+        start = end + 1;
+    }
+    if (tooLong) {
+        const Drawing small(d.ink, kSmallFont);
+        small.text(lines, x + 13, y + 43, w - 20, 80, x, y, w, h);
+    } else {
+        d.text(lines, x + 13, y + 43, w - 20, 80, x, y, w, h);
+    }
+    if (!columns) return;
     const TrainRowColumns c = trainRowColumns(train);
-    d.text(c.labels, x + 303, y + 4, 180, h - 8, x, y, w, h);
+    d.text(c.labels, x + kLabelColumnX, y + 4, 180, h - 8, x, y, w, h);
     d.text(c.lifetime, x + 493, y + 4, 100, h - 8, x, y, w, h);
     // The year columns stand after the lifetime column; a train bought this year has only one.
     const int32_t current = int32_t(g_gameState.date.year);

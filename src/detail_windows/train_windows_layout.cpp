@@ -25,6 +25,8 @@ constexpr RecordField kRowBacking[] = {{picture::image, 2, 2}};
 // The train screens stand in a depot: its brick wall, a tile of the screens' backdrops.
 constexpr RecordField kTiled[] = {{picture::image, 2, 1}, {picture::fillMode, 4, 1}};
 constexpr const char* kBackdropTile = "scenebg.imb";
+constexpr RecordField kBlueprint[] = {{picture::image, 2, 4}, {picture::fillMode, 4, 1}};
+constexpr RecordField kFramed[] = {{picture::fillMode, 4, 5}};
 constexpr RecordField kEngineList[] = {{list::visibleRows, 4, 5},   {list::rowsLeft, 4, 4},   {list::rowsTop, 4, 4},
                                        {list::rowWidth, 4, 300},    {list::rowHeight, 4, 60}, {list::rowGap, 4, 2},
                                        {list::scrollBarX, 4, 310},  {list::keysEnabled, 4, 1}, {list::scrollBarAuto, 4, 1}};
@@ -171,8 +173,11 @@ std::vector<CatalogControl> listControls() {
 
 std::vector<CatalogControl> buyControls() {
     Builder b;
-    // The engine pictures' set has nothing at index 0: the window is backed as the train screens are.
-    b.backdrop(1700, 764, 420, kBackdropTile);
+    // The engine pictures' set has nothing at index 0: the window stands on a paper of its own (the
+    // blueprint tile, on which its white words read) inside a frame, apart from the depot's brick
+    // behind it.
+    b.c.push_back({kPictureControl, 1700, -1, 0, 0, 0, 764, 420, kOptNoPress, {}, {}, kBackdropTile, nullptr, kBlueprint});
+    b.c.push_back({kPictureControl, 0, -1, 0, 0, 0, 764, 420, kOptNoPress, {}, {}, nullptr, nullptr, kFramed});
     b.title(1702, "BUY AN ENGINE");
     b.c.push_back({kListBoxControl, kBuyEngineList, 1, 0, 20, 40, 330, 320, 0, {}, {}, nullptr, "mwlist.imb", kEngineList});
     // Wide enough for the car-type content's own form: its picture box is 293 wide, its text 341

@@ -66,7 +66,6 @@ constexpr int32_t kPageX = 309, kPageY = 44, kPageW = 389;
 // The selected kind's first year is said to be one (a text of our own): alone, the number read as
 // nothing in particular.
 constexpr int kFirstYearText = 3395;
-constexpr int32_t kWeightRowStep = 40; // a weight row's two lines and the gap under them
 // Row 4 of the style list stands for style 5; 4 is never stored.
 constexpr int32_t kStyleRows = 5, kStyleOfLastRow = 5;
 
@@ -235,8 +234,8 @@ void redrawWeights() {
 
 void drawWeightsPage() {
     const int32_t x = kPageX + 10, w = kPageW - 20;
-    ListBoxControl* list =
-        addDialogList(window(), kWeightList, x, kPageY + 4, w, 6 * kWeightRowStep + 4, kWeightRowStep - 2);
+    ListBoxControl* list = addDialogList(window(), kWeightList, x, kPageY + 4, w, kWeightListHeight,
+                                         kWeightRowStep - 2, kWeightListImages);
     list->prepareCb = weightRowShown;
     list->releaseCb = weightRowGone;
     list->selectionCb = weightKindChosen;

@@ -4,6 +4,10 @@
 #include <cstdint>
 
 constexpr const char* kCitySettingsLayout = "cityset.win";
+// The weights page's list: six rows of two lines, and a scroll bar of its own picture set as long.
+constexpr int32_t kWeightRowStep = 40; // a weight row's two lines and the gap under them
+constexpr int32_t kWeightListHeight = 6 * kWeightRowStep + 4;
+constexpr const char* kWeightListImages = "weightlb.imb";
 
 enum CitySettingsControl : uint16_t {
     kCityPageList = 3401,

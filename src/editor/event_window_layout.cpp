@@ -26,6 +26,7 @@ constexpr uint8_t kYellowText = 10;
 constexpr int16_t kX = 309, kW = 389;
 
 constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
+constexpr RecordField kFieldWell[] = {{picture::image, 2, 4}, {picture::fillMode, 4, 1}};
 // Under the frame, the kit's backdrop tile (image 2 of "pictures.imb"), as under the book: over the map
 // alone the window's words could not be read.
 // Behind the window: a drafting table, a tile of the screens' backdrops.
@@ -59,8 +60,12 @@ struct Builder {
     void label(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, const char* words) {
         c.push_back({kTextControl, id, 1, group, x, y, w, 18, 0, {}, {}, nullptr, words});
     }
+    // A field stands in a dark well a little larger than itself: the place to click and type, on which
+    // its white words read.
     void field(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, int16_t h,
                std::span<const RecordField> f = kLongField) {
+        c.push_back({kPictureControl, 0, 1, group, int16_t(x - 2), int16_t(y - 2), int16_t(w + 4), int16_t(h + 4),
+                     kOptNoPress, {}, {}, "scenebg.imb", nullptr, kFieldWell});
         c.push_back({kTextControl, id, 1, group, x, y, w, h, 0, {}, {}, nullptr, " ", f});
     }
     void check(uint16_t id, uint16_t group, int16_t x, int16_t y, const char* words,

@@ -3,6 +3,7 @@
 #include "detail_windows/dialog_controls.h"
 #include "economy/managers.h"
 #include "editor/scenario_settings.h"
+#include "editor/scenario_window_ids.h"
 #include "engine/font.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -260,12 +261,15 @@ void refillKinds() {
 void drawKindsPage() {
     const int32_t x = kPageX + 10;
     addPageLabel(0, x, kPageY + 4, 360, getText(464));
-    addPageList(kKindList, x, kPageY + 24, kPageW - 20, 280, 16);
+    addPageList(kKindList, x, kPageY + 24, kPageW - 20, kKindListHeight, 16, kKindListImages);
     window()->sendEvent(CMD_SET_SELECTION_CALLBACK, kKindList, reinterpret_cast<uintptr_t>(&kindSelected), 0);
     refillKinds();
-    addPageLabel(kKindFirstYear, x, kPageY + 312, 80, " ");
+    // The kind's first year and region, each under its caption's name.
+    addPageLabel(0, x, kPageY + 312, 80, getText(465));
+    addPageLabel(kKindFirstYear, x + 84, kPageY + 312, 76, " ");
     addPageCheckBox(kKindEnabled, x, kPageY + 336, 160, getText(509), false);
-    addPageLabel(kKindRegion, x, kPageY + 360, 160, " ");
+    addPageLabel(0, x, kPageY + 360, 160, getText(466));
+    addPageLabel(kKindRegion, x, kPageY + 378, 160, " ");
     addDialogPicture(window(), kKindPicture, x + 170, kPageY + 310, kPageW - 190, 92, nullptr, 0);
     window()->sendEvent(CMD_SET_PAINT_CALLBACK, kKindPicture, reinterpret_cast<uintptr_t>(&drawKindPicture),
                         0);
@@ -359,19 +363,22 @@ void drawRewardsPage() {
     addSlider(kTargetSlider, x, kPageY + 24, 401, std::clamp(target, 0, 400), targetMoved);
     addPageLabel(kTargetValue, x + 300, kPageY + 24, 60, std::to_string(g_gameState.banditTarget).c_str());
     addPageLabel(0, x, kPageY + 60, 360, getText(2300));
-    addPageLabel(0, x + 40, kPageY + 84, 200, getText(2302));
+    // The name column's heading is the roster's "Name" (text 227); text 2302 says the same word.
+    addPageLabel(0, x + 40, kPageY + 84, 200, getText(227));
     addPageLabel(0, x + 260, kPageY + 84, 100, getText(2303));
     for (int32_t i = 0; i < kRewardRows; ++i) {
         const RewardRow& row = g_gameState.rewards[i];
         const int32_t y = kPageY + 108 + 28 * i;
         addPageLabel(0, x, y, 36, formatMessage(getText(2301), std::to_string(i + 1).c_str()).c_str());
+        // Each entry in a box of its own: an empty one still shows where to click and type.
+        addPageFieldBox(x + 40, y, 200, 18);
+        addPageFieldBox(x + 260, y, 60, 18);
         addPageField(uint16_t(kRewardName + i), x + 40, y, 200,
                      std::string(row.name, strnlen(row.name, 20)).c_str(), 20);
         const int32_t year = row.firstYear;
         addPageField(uint16_t(kRewardYear + i), x + 260, y, 60, yearText(uint32_t(std::max(year, 0))), 4);
     }
     addPageLabel(0, x, kPageY + 230, 360, getText(2304));
-    addPageLabel(0, x, kPageY + 250, 360, getText(227));
 }
 
 void rewardNameTyped(int32_t i) {

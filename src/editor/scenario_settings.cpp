@@ -124,11 +124,6 @@ uint16_t nextLabelId() {
                                                            : kLastPageControl;
 }
 
-// A field's box, a few pixels round the field's own rectangle.
-void addPageFieldBox(int32_t x, int32_t y, int32_t width, int32_t height) {
-    addDialogFieldBox(window(), nextLabelId(), x - 4, y - 3, width + 8, height + 6);
-}
-
 void drawGeneralPage() {
     ScenarioBlock& b = *g_scenarioWindow.settings.editedBlock;
     const int32_t x = kPageX + 10, w = kPageW - 20;
@@ -209,7 +204,7 @@ void refillEventList() {
 void drawEventsPage() {
     const int32_t x = kPageX + 10;
     addPageLabel(0, x, kPageY + 4, kPageW - 20, getText(479));
-    addPageList(kEventList, x, kPageY + 30, kPageW - 20, 250, 18);
+    addPageList(kEventList, x, kPageY + 30, kPageW - 20, kEventListHeight, 18, kEventListImages);
     for (int32_t t = 480; t <= 485; ++t)
         addPageLabel(0, x, kPageY + 290 + (t - 480) * 14, kPageW - 20, getText(t));
     addPageButton(kNewEvent, x, kPageY + 380, "NEW");
@@ -268,7 +263,7 @@ void playerSelected(int32_t, int32_t data) {
 
 void drawPlayersPage() {
     const int32_t x = kPageX + 10;
-    addPageList(kPlayerList, x, kPageY + 4, 180, 200, 18);
+    addPageList(kPlayerList, x, kPageY + 4, 180, kRosterListHeight, 18, kRosterListImages);
     send(CMD_SET_SELECTION_CALLBACK, kPlayerList, reinterpret_cast<uintptr_t>(&playerSelected));
     // One under the other: side by side the two buttons are wider than the list above them.
     addPageButton(kAddPlayer, x, kPageY + 210, "ADD");
@@ -286,12 +281,13 @@ void drawPlayersPage() {
     addPageCheckBox(kOptionalBox, x + 200, kPageY + 216, 170, getText(503), false);
     addPageLabel(0, x + 200, kPageY + 244, 80, getText(504));
     addPageField(kCash, x + 290, kPageY + 244, 80, " ", 11);
+    // "Total" heads the three tallies of the roster, each label with its figures beside it.
+    addPageLabel(0, x, kPageY + 266, kPageW - 20, getText(139));
     for (int32_t i = 0; i < 3; ++i) {
-        addPageLabel(0, x, kPageY + 280 + 24 * i, 200, getText(505 + i));
-        addPageLabel(uint16_t(kTallyFirst + i), x + 210, kPageY + 280 + 24 * i, 100, " ");
+        addPageLabel(0, x, kPageY + 286 + 22 * i, 200, getText(505 + i));
+        addPageLabel(uint16_t(kTallyFirst + i), x + 210, kPageY + 286 + 22 * i, 100, " ");
     }
     addPageLabel(0, x, kPageY + 356, kPageW - 20, getText(508));
-    addPageLabel(0, x, kPageY + 376, kPageW - 20, getText(139));
     // The controls the first player may not use.
     for (uint32_t id : {uint32_t(kRemovePlayer), uint32_t(kComputer), uint32_t(kSeatA)})
         if (Control* c = window()->findControl(id)) c->rec.group = kFirstPlayerGroup;
@@ -472,6 +468,9 @@ const char* yearText(uint32_t year) {
     return text.c_str();
 }
 
+void addPageFieldBox(int32_t x, int32_t y, int32_t width, int32_t height) {
+    addDialogFieldBox(window(), nextLabelId(), x - 4, y - 3, width + 8, height + 6);
+}
 void addPageLabel(uint16_t id, int32_t x, int32_t y, int32_t width, const char* text) {
     if (!id) id = nextLabelId();
     addDialogText(window(), id, x, y, width, 16, text, kDarkPageInk);
@@ -487,8 +486,9 @@ void addPageButton(uint16_t id, int32_t x, int32_t y, const char* caption) {
     addDialogButton(window(), id, x, y, 0, 0, "buttons.imb", 0, 1);
     setPageText(id, caption);
 }
-void addPageList(uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int32_t rowHeight) {
-    addDialogList(window(), id, x, y, width, height, rowHeight);
+void addPageList(uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int32_t rowHeight,
+                 const char* set) {
+    addDialogList(window(), id, x, y, width, height, rowHeight, set);
 }
 void setPageText(uint32_t id, const char* text) {
     send(CMD_SET_TEXT, id, reinterpret_cast<uintptr_t>(text && *text ? text : " "));

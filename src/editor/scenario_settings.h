@@ -46,7 +46,11 @@ void addPageField(uint16_t id, int32_t x, int32_t y, int32_t width, const char* 
 void addPageCheckBox(uint16_t id, int32_t x, int32_t y, int32_t width, const char* label, bool ticked,
                      uint32_t radioGroup = 0);
 void addPageButton(uint16_t id, int32_t x, int32_t y, const char* caption);
-void addPageList(uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int32_t rowHeight);
+// A list with the common scroll bar, or the bar of the picture set given.
+void addPageList(uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int32_t rowHeight,
+                 const char* set = "listbox.imb");
+// The box a field stands in, a little larger than the field (x, y, width, height).
+void addPageFieldBox(int32_t x, int32_t y, int32_t width, int32_t height);
 void setPageText(uint32_t id, const char* text);
 void tickPageBox(uint32_t id, bool ticked);
 void showPageControl(uint32_t id, bool shown);

@@ -15,3 +15,10 @@ enum ScenarioSettingsControl : uint16_t {
 // A page switch removes every control in this range.
 constexpr uint16_t kFirstPageControl = 33501;
 constexpr uint16_t kLastPageControl = 33899;
+
+// The pages' long lists (the events, the roster of players, the industry kinds), each with a scroll bar
+// of its own picture set as long as the list.
+constexpr int32_t kEventListHeight = 250, kRosterListHeight = 200, kKindListHeight = 280;
+constexpr const char* kEventListImages = "eventlb.imb";
+constexpr const char* kRosterListImages = "rosterlb.imb";
+constexpr const char* kKindListImages = "kindlb.imb";

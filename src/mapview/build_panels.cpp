@@ -464,12 +464,18 @@ void refreshBuildPanel() {
     case 1:
         refreshStationPanel(st);
         break;
-    case 2:
-        if (st.currentTool == ToolPlaceBuilding && isBuildingTypeRow(st.optionA))
-            toPanel(CMD_SET_IMAGE, 2600, kBuildingTypes[size_t(st.optionA)].picture);
+    case 2: {
+        // The picture shows the chosen building, and nothing while a row of another tool is chosen.
+        const bool building = st.currentTool == ToolPlaceBuilding && isBuildingTypeRow(st.optionA);
+        if (building) toPanel(CMD_SET_IMAGE, 2600, kBuildingTypes[size_t(st.optionA)].picture);
+        toPanel(building ? CMD_SET_STATE : CMD_CLEAR_STATE, 2600, kStateShown);
+        // The cargos' well shows with a kind to show, or it would stand as an empty box.
+        for (uint32_t id : {uint32_t(kBuildingCargoWell), 2605u})
+            toPanel(buildingPictureKind() >= 1 ? CMD_SET_STATE : CMD_CLEAR_STATE, id, kStateShown);
         toPanel(CMD_SET_PAINT_CALLBACK, 2605, uintptr_t(&drawBuildingPicture));
         fillBuildingList(st);
         break;
+    }
     case 3:
         lightIf(2118, st.currentTool == ToolPlantTrees);
         lightIf(2119, st.currentTool == ToolCutTrees);

@@ -3,6 +3,7 @@
 // between the overview map and the narrow side list; the paint and overview panels, whose six swatch
 // columns and cargo filter need more, are 460 wide.
 #include "mapview/layout_parts.h"
+#include "mapview/main_window_ids.h"
 
 #include "ui/control.h"
 #include "ui/win_fields.h"
@@ -85,11 +86,11 @@ struct Panel {
     // dark well: its rows are written white (the chosen one yellow), which the light backdrop would
     // not show.
     void listBox(uint16_t id, int16_t x, int16_t y, int16_t h, std::span<const RecordField> fields,
-                 uint16_t group = 0) {
+                 uint16_t group = 0, const char* set = "listbox.imb") {
         const int16_t w = int16_t(fields.data() == kWidePanelList ? 230 : 216);
         controls.push_back({kPictureControl, 0, 0, group, x, y, w, h, kOptNoPress, {}, {}, "scenebg.imb", nullptr,
                             kListWell});
-        controls.push_back({kListBoxControl, id, 0, group, x, y, w, h, 0, {}, {}, "listbox.imb", nullptr, fields,
+        controls.push_back({kListBoxControl, id, 0, group, x, y, w, h, 0, {}, {}, set, nullptr, fields,
                             kYellowText});
     }
     // A row of choices: each a marker above its button, `step` apart; ids step by `idStep`.
@@ -137,9 +138,13 @@ Panel stationPanel() {
 
 Panel buildingPanel() {
     Panel p;
-    p.listBox(2601, 8, 28, 94, kPanelList<5>);
+    // The list's scroll bar is as long as its five rows (its own picture set); the kind's cargos are
+    // drawn on a dark well, their captions yellow.
+    p.listBox(2601, 8, 28, kBuildingListHeight, kPanelList<5>, 0, kBuildingListImages);
     p.picture(2600, 8, 128, 100, 90, "bpbuild.imb");
-    p.picture(2605, 112, 128, 112, 90);
+    p.controls.push_back({kPictureControl, kBuildingCargoWell, 0, 0, 112, 128, 112, 90, kOptNoPress, {}, {},
+                          "scenebg.imb", nullptr, kListWell});
+    p.controls.push_back({kPictureControl, 2605, 0, 0, 112, 128, 112, 90, kOptNoPress, {}, {}, nullptr, nullptr, {}});
     return p;
 }
 

@@ -100,3 +100,15 @@ enum MainWindowControl : uint16_t {
 // The chat's entry window, opened over the top of the screen.
 constexpr const char* kChatWindowLayout = "CHAT.WIN";
 constexpr uint16_t kChatEntryField = 4901;
+
+// The side list's four rows of 52 and a scroll bar of its own picture set as long.
+constexpr int32_t kSideListRowsHeight = 4 * (52 + 2) - 2;
+constexpr const char* kSideListImages = "sidelist.imb";
+
+// The editor's building panel's list: five rows, and a scroll bar of its own picture set as long.
+constexpr int32_t kBuildingListHeight = 94;
+constexpr const char* kBuildingListImages = "bldlist.imb";
+constexpr uint16_t kBuildingCargoWell = 2604; // the well under the chosen kind's cargos (2605)
+
+// The overview panel's mode buttons (3611 + mode): the Stations mode shows each station's cargo box.
+constexpr uint16_t kOverviewStationsMode = 3612;

@@ -39,8 +39,6 @@ constexpr RecordField kRose[] = {{picture::image, 2, 0}}, kHeading[] = {{picture
                       kTurnThree[] = {{picture::image, 2, 2}}, kTurnTwo[] = {{picture::image, 2, 3}},
                       kTurnOne[] = {{picture::image, 2, 4}};
 constexpr const char* kRows = "mwlist.imb";
-// The list boxes' set: the scroll bar's arrows, trough and thumb.
-constexpr const char* kLists = "listbox.imb";
 constexpr const char* kPanelBack = "brbase.imb";
 // The info panel's corner and size.
 constexpr int16_t kPanelX = 766, kPanelY = 497, kPanelW = 238, kPanelH = 215;
@@ -55,14 +53,14 @@ constexpr CatalogControl kPanelControls[] = {
     {kButtonControl, kCompanyTabButton, 0, 0, kListX + 120, 516, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "CO", kTab},
     {kButtonControl, kPlayerTabButton, 0, 0, kListX + 180, 516, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "PLR", kTab},
     {kPictureControl, kListHeader, 0, 0, kListX, 538, 240, 4, 0, {}, {}},
-    {kListBoxControl, kStationList, 0, kStationTabGroup, kListX, kListY, 240, 218, 0, {}, {}, kLists, kRows, kRowList},
-    {kListBoxControl, kTrainList, 0, kTrainTabGroup, kListX, kListY, 240, 218, 0, {}, {}, kLists, kRows, kRowList},
-    {kListBoxControl, kCompanyList, 0, kCompanyTabGroup, kListX, kListY, 240, 218, 0, {}, {}, kLists, kRows, kRowList},
-    {kListBoxControl, kPlayerList, 0, kPlayerTabGroup, kListX, kListY, 240, 218, 0, {}, {}, kLists, kRows, kRowList},
-    {kListBoxControl, kWideStationList, 0, kStationTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, kLists, kRows, kWideRowList},
-    {kListBoxControl, kWideTrainList, 0, kTrainTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, kLists, kRows, kWideRowList},
-    {kListBoxControl, kWideCompanyList, 0, kCompanyTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, kLists, kRows, kWideRowList},
-    {kListBoxControl, kWidePlayerList, 0, kPlayerTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, kLists, kRows, kWideRowList},
+    {kListBoxControl, kStationList, 0, kStationTabGroup, kListX, kListY, 240, 218, 0, {}, {}, kSideListImages, kRows, kRowList},
+    {kListBoxControl, kTrainList, 0, kTrainTabGroup, kListX, kListY, 240, 218, 0, {}, {}, kSideListImages, kRows, kRowList},
+    {kListBoxControl, kCompanyList, 0, kCompanyTabGroup, kListX, kListY, 240, 218, 0, {}, {}, kSideListImages, kRows, kRowList},
+    {kListBoxControl, kPlayerList, 0, kPlayerTabGroup, kListX, kListY, 240, 218, 0, {}, {}, kSideListImages, kRows, kRowList},
+    {kListBoxControl, kWideStationList, 0, kStationTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, kSideListImages, kRows, kWideRowList},
+    {kListBoxControl, kWideTrainList, 0, kTrainTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, kSideListImages, kRows, kWideRowList},
+    {kListBoxControl, kWideCompanyList, 0, kCompanyTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, kSideListImages, kRows, kWideRowList},
+    {kListBoxControl, kWidePlayerList, 0, kPlayerTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, kSideListImages, kRows, kWideRowList},
     // The info panel's pages, over the map's lower right corner.
     {kPictureControl, kDefaultPanelGroup, 1, kDefaultPanelGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}, kPanelBack, nullptr, kBackdrop},
     {kPictureControl, kSelectionGroup, 1, kSelectionGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}, kPanelBack, nullptr, kBackdrop},
@@ -72,7 +70,8 @@ constexpr CatalogControl kPanelControls[] = {
     {kPictureControl, kInfoObjectGroup, 1, kInfoObjectGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}, kPanelBack, nullptr, kBackdrop},
     // The small map: a second view of the map, let go of while its page is hidden.
     {kMapSectionControl, kInfoMap, 2, kInfoObjectGroup, kPanelX + 10, kPanelY + 10, kPanelW - 20, 140, kOptUnregisterWhenHidden, {}, {}},
-    {kTextControl, kInfoText, 2, kInfoObjectGroup, kPanelX + 10, kPanelY + 156, kPanelW - 50, 48, 0, {}, {}, nullptr, " "},
+    // The message under the small map, in dark ink on the panel's light grey plate.
+    {kTextControl, kInfoText, 2, kInfoObjectGroup, kPanelX + 10, kPanelY + 156, kPanelW - 50, 48, 0, {}, {}, nullptr, " ", {}, 3},
     {kButtonControl, kInfoLockButton, 2, kInfoObjectGroup, kPanelX + kPanelW - 34, kPanelY + kPanelH - 30, 24, 20, kOptNoPixelHitTest, {}, {}, kButtons, "L", kSmallButton},
     {kPictureControl, kInfoPage, 1, kInfoPageGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}},
     // The status area under the info panel.

@@ -999,9 +999,13 @@ int32_t cargoBoxBars(int64_t revenue) {
 
 void drawStationCargoBoxes() {
     constexpr int32_t kBoxInk = 3; // near black on the box's light ground
+    // The boxes keep their size at every zoom, so their words keep the smallest face, the only one in
+    // which a cargo's name and a two-digit amount share the 40-pixel column.
+    constexpr int kBoxFont = 1;
+    constexpr int32_t kNameColumn = 40;
     MapFrame& f = g_mapFrame;
     if (!f.target || !f.modes.mainView || !g_stationTable) return;
-    Font* font = f.view && f.view->labelFont ? f.view->labelFont : f.view ? f.view->trackLabelFont : nullptr;
+    Font* font = loadFont(kBoxFont);
     const ImageRecord* frame = ImageSet::image(namedSet(kCargoBoxFrameSet), 0);
     const ImageRecord* back = ImageSet::image(namedSet(kCargoBoxBackSet), 0);
     const int32_t reach = 100 >> std::min(f.shift, 4);
@@ -1041,11 +1045,14 @@ void drawStationCargoBoxes() {
             if (cargo < 0 || cargo >= 44) continue;
             const int32_t amount = st->waiting[cargo];
             char text[128];
+            // A name too long even so takes its short form, whole, rather than losing its end.
             const char* name = getText(cargoNameText(cargo));
+            if (Font::textWidth(font, (std::string(name ? name : "") + " 99").c_str()) > kNameColumn)
+                name = getText(cargoShortNameText(cargo));
             std::snprintf(text, sizeof text, "%s{[HJR][N1]%s%d}", name ? name : "", amount < 10 ? " " : "",
                           amount);
-            Font::drawText(font, f.target, text, bx + 7, by + 7 + 10 * n, 40, 12, kBoxInk, 2, 1, true,
-                           f.clipLeft, f.clipTop, f.clipRight, f.clipBottom, 0);
+            Font::drawText(font, f.target, text, bx + 7, by + 7 + 10 * n, kNameColumn, 12, kBoxInk, 2, 1,
+                           true, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom, 0);
         }
         // Revenue sent and received as columns of bars, 8 to a row, rising from 67 pixels down.
         const int64_t revenue[2] = {st->revenueSent, st->revenueReceived};
@@ -1066,4 +1073,5 @@ void drawStationCargoBoxes() {
             }
         }
     }
+    if (font) releaseResource(font);
 }

@@ -37,6 +37,7 @@
 #include "world/message_windows.h"
 #include "world/messages.h"
 #include "world/rolling_stock.h"
+#include "world/terrain_tables.h"
 #include "world/world.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
@@ -57,6 +58,9 @@ constexpr int kSummaryTitleText = 130, kSummaryFirstText = 131, kSummarySecondTe
               kSummaryRevenueText = 133, kSummaryDeliveredText = 110, kSummaryFeesText = 134,
               kSummaryCostText = 135, kSummaryProfitText = 136;
 constexpr int kMessageFont = 2;
+// The inks of the panel's pages: dark on the panel's light grey plate, where white could hardly be
+// read; white over a company's logo or a portrait, which are dark.
+constexpr int32_t kPlateInk = 3, kPictureInk = 0;
 constexpr int32_t kSmallMapZoom = 7;
 
 uint16_t groupOf(int32_t mode) {
@@ -138,10 +142,11 @@ void drawFirstImage(void* image, int32_t x, int32_t y, int32_t w, int32_t h) {
                   kNoTint);
 }
 
-void drawPanelText(const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t justify) {
+void drawPanelText(const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t justify,
+                   int32_t ink) {
     // Built from its number and glyph set: no pack item of its own is needed.
     Font* font = loadFont(kMessageFont);
-    Font::drawText(font, &g_backBuffer, text.c_str(), x, y, w, h, 0, justify, 1, true, x, y, x + w - 1,
+    Font::drawText(font, &g_backBuffer, text.c_str(), x, y, w, h, ink, justify, 1, true, x, y, x + w - 1,
                    y + h - 1, 1);
     releaseResource(font);
 }
@@ -225,7 +230,7 @@ void drawLogoTextPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y,
     drawPanelBase(x, y, w, h);
     drawFirstImage(g_infoPanel.pageImage, x, y, w, h);
     drawPanelText(g_infoPanel.text, x + 15, y + (g_infoPanel.textCentred ? 14 : 10), w - 30, h - 20,
-                  g_infoPanel.textCentred ? 0 : 2);
+                  g_infoPanel.textCentred ? 0 : 2, g_infoPanel.pageImage ? kPictureInk : kPlateInk);
 }
 
 // The arrival report of the message shown, laid out as a company summary page.
@@ -243,13 +248,20 @@ void drawCompanySummaryPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int3
     const size_t at = title.find("%1");
     if (at != std::string::npos) title.replace(at, 2, std::to_string(r.trainIndex + 1));
     page += title;
-    const std::string trainName =
-        r.train > 0 && isLiveRecord(g_trainTable, r.train) ? getTrain(r.train)->name : "";
-    std::snprintf(line, sizeof line, "{[HJL]%s}{[HJR]%s}\n", getText(kSummaryFirstText), trainName.c_str());
-    page += line;
-    std::snprintf(line, sizeof line, "{[HJL]%s}{[HJR]%s}\n\n", getText(kSummarySecondText),
+    // The record's two names, as it was filled on arrival: the station reached, then the one worked
+    // before (none on a first arrival, when the line stays empty rather than name nothing). The train
+    // is the title's number: its name may be empty, and the train may be gone by now.
+    std::snprintf(line, sizeof line, "{[HJL]%s}{[HJR]%s}\n", getText(kSummaryFirstText),
                   field(r.station, sizeof r.station).c_str());
     page += line;
+    const std::string before = field(r.lastStation, sizeof r.lastStation);
+    if (before.find_first_not_of(' ') != std::string::npos) {
+        std::snprintf(line, sizeof line, "{[HJL]%s}{[HJR]%s}\n\n", getText(kSummarySecondText),
+                      before.c_str());
+        page += line;
+    } else {
+        page += "\n\n";
+    }
     std::snprintf(line, sizeof line, "{[HJL]%s}\n", getText(kSummaryDeliveredText));
     page += line;
     std::snprintf(line, sizeof line, "\n{[HJL]%s}{[HJR][N1]%s}\n\n", getText(kSummaryRevenueText),
@@ -265,14 +277,16 @@ void drawCompanySummaryPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int3
                       amount < 0 ? "[C6]" : "", moneyText(amount).c_str());
         page += line;
     }
-    drawPanelText(page, x + 15, y + 10, w - 30, h - 20, 2);
+    drawPanelText(page, x + 15, y + 10, w - 30, h - 20, 2, g_infoPanel.viewedLogo ? kPictureInk : kPlateInk);
 }
 
 std::string describeCellText(int32_t cellX, int32_t cellY) {
     const MapCell* cell = cellAtChecked(cellX, cellY);
     if (!cell) return {};
     std::string text = getText(2325);
-    text += ": " + std::to_string(cellTerrainType(cell));
+    const int32_t type = cellTerrainType(cell);
+    const TerrainTables& terrain = terrainTables();
+    text += ": " + std::string(type >= 0 && type < kTerrainTypes ? terrain.types[type].name : "");
     const Territory* t = cell->territory && isLiveRecord(g_territoryTable, cell->territory)
                              ? getTerritory(cell->territory)
                              : nullptr;
@@ -441,7 +455,13 @@ void installInfoPanelHooks() {
     g_worldScreenHooks.selectCompanyView = viewPlayer;
     g_worldScreenHooks.setCurrentCompany = viewCompany;
     // Forced: a new arrival or message replaces the one the page shows in the same mode.
+    // A message of no train is the panel's text page: its text is the page's.
     g_messageWindowHooks.showMessagePage = [] {
+        if (g_infoPanelMode == 7) {
+            g_infoPanel.text = g_currentTextMessage.text;
+            g_infoPanel.textCentred = false;
+            g_infoPanel.pageCompany = g_infoPanel.pagePlayer = 0;
+        }
         updateInfoPanel(g_infoPanelMode, int32_t(g_infoPanelObject), false, true);
     };
 }

@@ -13,6 +13,7 @@ constexpr int kMessageFont = 2;
 
 Drawing::Drawing() : font(loadFont(kMessageFont)) {}
 Drawing::Drawing(int32_t inkIndex) : font(loadFont(kMessageFont)), ink(inkIndex) {}
+Drawing::Drawing(int32_t inkIndex, int fontNumber) : font(loadFont(fontNumber)), ink(inkIndex) {}
 Drawing::~Drawing() {
     if (font) releaseResource(font);
 }

@@ -15,6 +15,8 @@ struct Drawing {
     int32_t ink = 0;
     Drawing();
     explicit Drawing(int32_t inkIndex);
+    // In the given font instead of the message font.
+    Drawing(int32_t inkIndex, int fontNumber);
     ~Drawing();
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;

@@ -61,6 +61,7 @@ constexpr const char* kSpeedDial = "speed.imb";
 constexpr const char* kStatusIcons = "mwmisc.imb";
 constexpr const char* kCompanyLogos = "clogo_14.imb";
 constexpr const char* kPortraits = "port_14.imb";
+constexpr int kSmallFont = 1; // the 6-point face
 constexpr uint16_t kOwnCompanyFrame = (14 << 10) | (21 << 5) | 14;
 constexpr int kFirstRunSettingText = 1109; // + the run setting; text 185 follows it in the button's help
 
@@ -178,8 +179,15 @@ void paintTrainRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, i
     for (int32_t i = 0; i < std::min(loaded, 3 * 46); ++i)
         drawSetImage(kRowPictures, 0, x + 23 + (i % 46) * 5, y + 38 + (i / 46) * 5, x, y, w, h);
     // The status line: the row number (the id in map-editor mode), the next stop, the train's state.
+    // A line too long for the narrow list's row is written in the small face, over two lines above
+    // the consist, rather than losing its end (the train's state) to the ellipsis.
     const std::string line = trainRowStatusLine(train, rowIndexOf(kTrainList, data));
-    d.text(line, x + 23, y + 7, w - 70, 12, x, y, w, h);
+    if (!d.font || Font::textWidth(d.font, line.c_str()) <= w - 70) {
+        d.text(line, x + 23, y + 7, w - 70, 12, x, y, w, h);
+    } else {
+        const Drawing small(d.ink, kSmallFont);
+        small.text(line, x + 23, y + 6, w - 70, 16, x, y, w, h);
+    }
     // The progress line: the share of the way to the next stop, coloured by the speed.
     const int32_t engine = trainEngineType(train);
     const double top = engine >= 0 ? std::max<double>(g_engineTypes[engine].topSpeed, 1.0) : 1.0;

@@ -125,6 +125,9 @@ TEST_F(FormatTest, Money) {
         {1, 1500, 20, kGerman, "$1T"},
         {1, 123456789, 6, kEnglish, "$123M"},
         {1, -123456789, 10, kEnglish, "-$123,456K"},
+        // An amount that rounds to nothing in its unit owes nothing: no minus sign.
+        {1, -300, 20, kEnglish, "$0K"},
+        {2, -0.4, 20, kEnglish, "$0"},
         {4, 2500000, 20, kEnglish, "$2M"},
     };
     for (const Case& c : cases) {

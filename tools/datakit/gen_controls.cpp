@@ -4,6 +4,10 @@
 #include "datakit/gen_images.h"
 #include "datakit/gen_train_art.h"
 #include "datakit/gen_ui_art.h"
+#include "detail_windows/station_screens_ids.h"
+#include "editor/city_window_ids.h"
+#include "editor/scenario_window_ids.h"
+#include "mapview/main_window_ids.h"
 #include "screens/file_windows_ids.h"
 #include "ui/cursor.h"
 #include "world/tables/fixed_tables.h"
@@ -540,6 +544,16 @@ void writeControlImages(Output& out) {
     // The file chooser's list: its scroll bar runs the height of its twenty rows.
     out.addPackItem(kMainPack, kFileListImages, listImages(kFileListScrollBar - 32));
     out.addPackItem(kMainPack, kSetupFileListImages, listImages(kSetupFileListScrollBar - 32));
+    // The lists longer or shorter than the common bar, each with a bar as long as its rows: the station
+    // list's two stations, the city window's weights, the editor's building panel, the side list.
+    out.addPackItem(kMainPack, kStationListImages, listImages(kStationListScrollBar - 32));
+    out.addPackItem(kMainPack, kWeightListImages, listImages(kWeightListHeight - 32));
+    out.addPackItem(kMainPack, kBuildingListImages, listImages(kBuildingListHeight - 32));
+    out.addPackItem(kMainPack, kSideListImages, listImages(kSideListRowsHeight - 32));
+    // The scenario settings pages' long lists.
+    out.addPackItem(kMainPack, kEventListImages, listImages(kEventListHeight - 32));
+    out.addPackItem(kMainPack, kRosterListImages, listImages(kRosterListHeight - 32));
+    out.addPackItem(kMainPack, kKindListImages, listImages(kKindListHeight - 32));
     // The options window's drop-down list, drawn as the lists are.
     out.addPackItem(kMainPack, "trainbdl.imb", listImages());
     out.addPackItem(kMainPack, "pictures.imb", pictureImages());

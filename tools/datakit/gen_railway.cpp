@@ -247,6 +247,11 @@ std::vector<KitText> railwayTexts() {
         texts.push_back({cargoNameText(c), kCargoNames[c]});
         texts.push_back({cargoShortNameText(c), shortNames[size_t(c)].c_str()});
     }
+    // The two cars that carry no cargo, named as the car panel offers them beside the cargos' cars.
+    texts.push_back({cargoNameText(kCargoDining), "Dining Car"});
+    texts.push_back({cargoShortNameText(kCargoDining), "Dini."});
+    texts.push_back({cargoNameText(kCargoCaboose), "Caboose"});
+    texts.push_back({cargoShortNameText(kCargoCaboose), "Cabo."});
     for (int k = 0; k < kRegionRows; ++k)
         texts.push_back({buildingKindNameText(k), kKindNames[k]});
     for (int e = 0; e < kEngineTypes; ++e)

@@ -134,15 +134,16 @@ Bytes setOf(const std::vector<Canvas>& canvases) {
     return encodeImageSet(images);
 }
 
-// The train list: 0 the backdrop (a dark panel), 2 to 5 the rows (paper, alternating), 6 the
+// The train list: 0 the backdrop (a dark panel), 2 to 5 the rows (dark boards, alternating), 6 the
 // consist's end (a buffer stop), 7 to 17 small slate plates.
 Bytes listPictures() {
     std::vector<Canvas> v{plate(64, 64, kTar), plate(8, 8)};
     for (int k = 0; k < 4; ++k) {
         Canvas row(kListRowW, kListRowH);
+        // Dark boards: the rows' white words and their losses in the warning colour both read on them.
         verticalGradient(row, 0, 0, kListRowW, kListRowH,
-                         k % 2 ? std::vector<uint8_t>{grey(23), grey(21)}
-                               : std::vector<uint8_t>{cube(5, 5, 4), cube(4, 4, 3)});
+                         k % 2 ? std::vector<uint8_t>{grey(5), grey(3)}
+                               : std::vector<uint8_t>{cube(1, 1, 1), cube(1, 1, 0)});
         row.frame(0, 0, kListRowW, kListRowH, grey(12));
         v.push_back(row);
     }

@@ -38,6 +38,9 @@ const std::vector<KitText>& scenarioTexts() {
         {492, "Region 2"},
         {493, "Set 3"},
         {494, "Region 3"},
+        // The industries page's captions of a kind's first year and of its region value.
+        {465, "First year:"},
+        {466, "Region:"},
         {495, "Tick an engine to offer it."},
         {496, "Managers the companies may hire"},
         {497, "Untick a manager to keep him out of the game."},

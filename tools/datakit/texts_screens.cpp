@@ -77,9 +77,11 @@ const std::vector<KitText>& mainScreenTexts() {
         {41, "Company shares:"},
         // The arrival report page: its title (%1 the report number), the two names, the lines.
         {110, "Cargo delivered"},
-        {130, "Arrival report %1"},
-        {131, "Train"},
-        {132, "Station"},
+        // The arrival report: the train by its number among its company's trains, the station reached
+        // and the one it came from.
+        {130, "Arrival of train %1"},
+        {131, "Station"},
+        {132, "From"},
         {133, "Revenue"},
         {134, "Transfer"},
         {135, "Running cost"},

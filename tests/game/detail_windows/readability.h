@@ -12,14 +12,20 @@
 #include "engine/pcx.h"
 #include "ui/button.h"
 #include "ui/control_kinds.h"
+#include "ui/list_box.h"
 #include "ui/screen_update.h"
+#include "ui/scroll_bar.h"
+#include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "ui/zone.h"
 #include "world/screen_mode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -149,9 +155,22 @@ inline std::string textOf(int32_t text) {
     return s;
 }
 
+// A shown amount that rounds to nothing in its unit ("-$0K", "-$0", "-$0.00") reads as a debt of nothing.
+inline bool minusOnZero(const std::string& text) {
+    for (size_t at = text.find("-$0"); at != std::string::npos; at = text.find("-$0", at + 1)) {
+        size_t end = at + 3;
+        if (end < text.size() && text[end] == '.')
+            while (++end < text.size() && text[end] == '0') {
+            }
+        if (end >= text.size() || !std::isdigit(static_cast<unsigned char>(text[end]))) return true;
+    }
+    return false;
+}
+
 // Every glyph of a region lies inside it and in its own text's box, none is an ellipsis, no two texts'
-// glyphs cover each other, and each shows at least 3:1 against its paper.
-inline void expectReadableRegions(const std::string& window, bool checkInk = true) {
+// glyphs cover each other, each shows at least 3:1 against its paper (or the contrast given), and no
+// amount of nothing carries a minus sign.
+inline void expectReadableRegions(const std::string& window, bool checkInk = true, double contrast = 3.0) {
     ASSERT_FALSE(Recorder::regions.empty()) << window << ": nothing drawn";
     std::vector<const Glyph*> shown;
     for (const Glyph& g : Recorder::glyphs)
@@ -166,12 +185,14 @@ inline void expectReadableRegions(const std::string& window, bool checkInk = tru
             << what << " leaves its column";
         EXPECT_FALSE(g->ellipsis) << what << " is cut";
         if (checkInk) {
-            EXPECT_GE(g->contrast, 3.0) << what << " is hard to read";
+            EXPECT_GE(g->contrast, contrast) << what << " is hard to read";
         }
     }
-    for (int32_t t = 1; t <= Recorder::texts; ++t)
+    for (int32_t t = 1; t <= Recorder::texts; ++t) {
         EXPECT_EQ(textOf(t).find("::"), std::string::npos)
             << window << ": '" << textOf(t) << "' doubles its colon";
+        EXPECT_FALSE(minusOnZero(textOf(t))) << window << ": '" << textOf(t) << "' owes nothing";
+    }
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j) {
             const Glyph& a = *shown[i];
@@ -225,6 +246,126 @@ inline void expectButtonsSayWhatTheyDo(const std::string& window) {
     }
 }
 
+// The windows a player reads now: every shown one, or only the top one while a modal loop runs.
+template <class F> void forEachReadWindow(F f) {
+    for (const Window* w = g_bottomWindow; w; w = w->above)
+        if (w->shown && (g_modalDepth == 0 || w == g_topWindow)) f(w);
+}
+
+// The labels a Part draws standing alone: the chosen stop's name over the train screen's car panel
+// (a name, not a caption).
+inline bool standsAlone(const Control* c) {
+    return c->rec.id == kStopCaption;
+}
+
+// Whether a label names a field of its own: not a sentence or a hint (ending in a full stop, or in
+// brackets), not a text holding its own figure (a digit, or words after its colon), not a title at its
+// window's top, and not the caption of the press it stands in.
+inline bool namesAField(const Window* w, const Control* c, const std::string& text) {
+    const size_t last = text.find_last_not_of(' ');
+    if (last == std::string::npos || text[last] == '.' || text[last] == '!' || text[last] == '?' ||
+        text.front() == '(' || standsAlone(c))
+        return false;
+    if (std::any_of(text.begin(), text.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
+        return false;
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos && colon < last) return false;
+    if (c->screenY() - w->y < 32 && text[last] != ':') return false;
+    const Rect r{c->screenX(), c->screenY(), c->rec.width, c->rec.height};
+    for (const Control* o = w->firstControl; o; o = o->next)
+        if (o != c && o->isShown() && o->isActive() && !(o->rec.options & kOptNoPress) &&
+            (dynamic_cast<const ButtonControl*>(o) || dynamic_cast<const ZoneControl*>(o)) &&
+            Rect{o->screenX(), o->screenY(), o->rec.width, o->rec.height}.holds(r.x, r.y, r.w, r.h))
+            return false;
+    return true;
+}
+
+// A label (a caption of words, not a field) whose glyphs were measured has its field beside it (on its
+// line, right of its words, or just left of them where a check box or picture stands before it) or under
+// it (within 40 pixels, under its box): another text, or a control that draws something (a field's paper,
+// a box, a list, a button). An empty field that draws nothing leaves its label standing alone, naming
+// nothing.
+inline void expectLabelsHaveTheirFields(const std::string& window) {
+    forEachReadWindow([&](const Window* w) {
+        for (const Control* c = w->firstControl; c; c = c->next) {
+            const auto* label = dynamic_cast<const TextControl*>(c);
+            if (!label || label->editable || !c->isShown() ||
+                std::none_of(label->text.begin(), label->text.end(),
+                             [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; }) ||
+                !namesAField(w, c, label->text))
+                continue;
+            const Rect r{c->screenX(), c->screenY(), c->rec.width, c->rec.height};
+            int32_t left = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN, text = -1;
+            for (const Glyph& g : Recorder::glyphs)
+                if (g.ch != ' ' && r.holds(g.cell.x, g.cell.y, g.cell.w, g.cell.h))
+                    left = std::min(left, g.cell.x), right = std::max(right, g.cell.x + g.cell.w),
+                    bottom = std::max(bottom, g.cell.y + g.cell.h), text = g.text;
+            if (text < 0) continue; // not measured: under the window on top
+            const Rect beside{right + 1, r.y, std::min(240, w->x + w->w - right - 1), r.h};
+            const Rect before{left - 24, r.y, 23, r.h};
+            const Rect under{std::min(left, r.x), std::max(bottom, r.y + r.h),
+                             std::max(right, r.x + r.w) - std::min(left, r.x), 40};
+            const auto meets = [](const Rect& a, int32_t x, int32_t y, int32_t cw, int32_t ch) {
+                return a.w > 0 && a.h > 0 && x < a.x + a.w && a.x < x + cw && y < a.y + a.h && a.y < y + ch;
+            };
+            const auto near = [&](int32_t x, int32_t y, int32_t cw, int32_t ch) {
+                return meets(beside, x, y, cw, ch) || meets(under, x, y, cw, ch);
+            };
+            bool field = std::any_of(Recorder::glyphs.begin(), Recorder::glyphs.end(), [&](const Glyph& g) {
+                return g.ch != ' ' && g.text != text && near(g.cell.x, g.cell.y, g.cell.w, g.cell.h);
+            });
+            for (const Control* o = w->firstControl; o && !field; o = o->next) {
+                if (o == c || !o->isShown() || o->rec.width <= 0 || o->rec.height <= 0 ||
+                    dynamic_cast<const TextControl*>(o))
+                    continue;
+                const Rect at{o->screenX(), o->screenY(), o->rec.width, o->rec.height};
+                if (at.holds(r.x, r.y, r.w, r.h)) continue; // the backdrop the label stands on
+                field = near(at.x, at.y, at.w, at.h) || meets(before, at.x, at.y, at.w, at.h);
+            }
+            EXPECT_TRUE(field) << window << ": label " << c->rec.id << " '" << textOf(text)
+                               << "' has nothing beside or under it";
+        }
+    });
+}
+
+// A list's scroll bar spans the list, and stands beside it: a bar much shorter than the rows it scrolls
+// reads as belonging to something else, one running past the list's end hangs below it.
+inline void expectScrollBarsSpanTheirLists(const std::string& window) {
+    forEachReadWindow([&](const Window* w) {
+        for (const Control* c = w->firstControl; c; c = c->next) {
+            const auto* list = dynamic_cast<const ListBoxControl*>(c);
+            if (!list || !c->isShown() || list->cfg.dropDown || list->cfg.isPopup || !list->scrollBar ||
+                !list->scrollBarShown || !list->scrollBar->isShown() || list->cfg.visibleRows <= 0)
+                continue;
+            // A bar of no length is none the kit's layout sets: nothing stands beside the list.
+            if ((list->scrollBar->horizontal ? list->scrollBar->rec.width : list->scrollBar->rec.height) <= 0)
+                continue;
+            const ListBoxRecord& r = list->cfg;
+            const int32_t rows =
+                std::min<int32_t>(c->rec.height, r.visibleRows * (r.rowHeight + r.rowGap) - r.rowGap);
+            const int32_t bar =
+                list->scrollBar->horizontal ? list->scrollBar->rec.width : list->scrollBar->rec.height;
+            EXPECT_GE(bar * 10, rows * 9) << window << ": list " << c->rec.id << "'s scroll bar is " << bar
+                                          << " pixels beside " << rows << " of rows";
+            const ScrollBarControl* b = list->scrollBar;
+            const bool across = b->horizontal != 0;
+            const int32_t start = across ? b->screenX() : b->screenY(), end = start + bar,
+                          listStart = across ? c->screenX() : c->screenY(),
+                          listEnd = listStart + (across ? c->rec.width : c->rec.height);
+            EXPECT_TRUE(start >= listStart - 2 && end <= listEnd + 2)
+                << window << ": list " << c->rec.id << "'s scroll bar runs from " << start << " to " << end
+                << " beside the list's " << listStart << " to " << listEnd;
+        }
+    });
+}
+
+// The checks of a window's controls: its buttons, its labels' fields and its lists' scroll bars.
+inline void expectControlsRead(const std::string& window) {
+    expectButtonsSayWhatTheyDo(window);
+    expectLabelsHaveTheirFields(window);
+    expectScrollBarsSpanTheirLists(window);
+}
+
 // The screen painted whole and recorded; with whole, what is drawn outside the rows and boxes a test
 // wraps counts as the screen's own region.
 inline void paintScreen(bool whole = false) {
@@ -273,7 +414,7 @@ inline void measureTheTopWindow(const std::string& window, const Window* w = g_t
     keepTheTopWindow(w);
     shotForALook(window);
     expectReadableRegions(window);
-    expectButtonsSayWhatTheyDo(window);
+    expectControlsRead(window);
 }
 
 } // namespace readability

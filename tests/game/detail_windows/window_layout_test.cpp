@@ -28,7 +28,9 @@
 #include "engine/pcx.h"
 #include "game/detail_windows/box_driver.h"
 #include "game/detail_windows/readability.h"
+#include "game/detail_windows/real_game.h"
 #include "game/screens/main_screen_fixture.h"
+#include "game/screens/map_pick.h"
 #include "mapview/build_panels.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/map_view.h"
@@ -59,6 +61,7 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "world/command_record.h"
+#include "world/core_commands.h"
 #include "world/event_records.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
@@ -289,6 +292,16 @@ int32_t regionAt(const Control* c) {
 
 class WindowLayout : public MainScreenTest {
   protected:
+    // What a game holds after a while, booked and named as the game does it: the trains' losses, and
+    // the first station renamed to the longest name the game takes.
+    static void holdARealGamesMoneyAndNames(int32_t company) {
+        bookTrainLosses(company);
+        RenameStationCommand rename{.station = int16_t(stationListRows(uint32_t(company)).front())};
+        std::snprintf(rename.name, sizeof rename.name, "%s", "Northwestern Junction Terminal");
+        postCommand(rename);
+        pass(3);
+        ASSERT_STREQ(getStation(uint32_t(rename.station))->name, rename.name);
+    }
     void TearDown() override {
         Recorder::stop();
         g_engineHooks.idle = keepUiAlive;
@@ -390,7 +403,7 @@ void measureTheProposal() {
         g.region = int32_t(it - Recorder::regions.begin());
         if (it == Recorder::regions.end()) Recorder::regions.push_back(g.box);
     }
-    expectButtonsSayWhatTheyDo("purchase proposal");
+    expectControlsRead("purchase proposal");
     box_driver::push(EV_CONTROL_RELEASED, kBoxSecondButton);
 }
 
@@ -450,6 +463,7 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
         pass();
         EXPECT_EQ(+own->trainCount, 4u);
     }
+    ASSERT_NO_FATAL_FAILURE(holdARealGamesMoneyAndNames(g_currentCompanyId));
 
     // The station list's first station is given twelve kinds supplied and nine demanded, more than a
     // row of kinds holds: its list row grows to show each of them.
@@ -508,6 +522,7 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
         bool ink; // the paper under the text is measured (the car panel's texts stand on pictures of cars)
         std::function<void()> open;  // gets there as a player does, wraps what is measured and paints
         std::function<void()> check; // what the window adds to the common checks
+        double contrast = 3.0;       // the least the ink shows against its paper
     } cases[] = {
         {"train list", true,
          [] {
@@ -531,7 +546,12 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
                      });
                  EXPECT_TRUE(read) << "no measured text over background " << id;
              }
-         }},
+             // The losses are shown, in the warning colour.
+             EXPECT_TRUE(std::any_of(Recorder::glyphs.begin(), Recorder::glyphs.end(), [](const Glyph& g) {
+                 return g.region >= 0 && g.colour == textColour(6);
+             })) << "no loss in the rows";
+         },
+         4.5},
         {"train screen", true,
          [] {
              selectOwnTrain();
@@ -540,7 +560,7 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
              wrapBox(kDetailTrainRow);
              paintScreen();
          },
-         [] { expectFiguresBesideLabels("train screen"); }},
+         [] { expectFiguresBesideLabels("train screen"); }, 4.5},
         // The train screen's stops and its car panel, entered as a player does (the first stop, then
         // EDIT CARS), with a train not yet on the map: the stop's status, each offered kind's name under
         // its car and the panel's captions stand apart, whole; the station's cargo box shows in place
@@ -569,6 +589,17 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
                  }
              }
              EXPECT_GT(cars, 10);
+             // Each car offered has its name under it.
+             for (uint32_t n = 0; n < uint32_t(kCarEntryKinds); ++n) {
+                 const Control* car = w->findControl(801 + n);
+                 if (!car || !(car->state & kStateShown)) continue;
+                 const auto* name = dynamic_cast<const TextControl*>(w->findControl(901 + n));
+                 EXPECT_TRUE(
+                     name && name->isShown() &&
+                     std::any_of(name->text.begin(), name->text.end(),
+                                 [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }))
+                     << "car " << 801 + n << " has no name";
+             }
              std::vector<std::string> texts;
              for (int32_t t = 1; t <= Recorder::texts; ++t)
                  texts.push_back(textOf(t));
@@ -638,7 +669,13 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
              paintPages(kBookLeftPage, kBookRightPage);
          },
          [own] {
-             expectFiguresOnTheirLabelsLines(
+             // Where the player sees them: the page's curve lifts each column of the right page.
+             const int32_t page = regionAt(control(kBookRightPage));
+             ASSERT_GE(page, 0);
+             const CurvedPageText curve =
+                 bookPageText(nullptr, nullptr, Recorder::regions[size_t(page)].x, true, 0, 0, 0, 0);
+             liftPage(page, curve.curve, curve.columns);
+             expectFiguresLevelWithTheirLabels(
                  "company book overview", {{33, bookMoney(1, Company::currentYearLine(own, kRevenueCode))},
                                            {36, bookMoney(1, Company::currentYearLine(own, kNetIncomeCode))},
                                            {31, bookMoney(1, Company::balanceItem(own, kCashItem))},
@@ -738,7 +775,7 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
         ASSERT_NO_FATAL_FAILURE(c.open());
-        expectReadableRegions(c.window, c.ink);
+        expectReadableRegions(c.window, c.ink, c.contrast);
         c.check();
     }
 }
@@ -811,7 +848,7 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
     const auto measured = [&](const std::string& window, bool ink = true) {
         shotForALook(window);
         expectReadableRegions(window, ink);
-        expectButtonsSayWhatTheyDo(window);
+        expectControlsRead(window);
     };
     // With read clear only the window's own check is made.
     const auto modal = [&](const std::string& window, uint32_t opener, std::function<bool()> ready,
@@ -896,6 +933,7 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
     Company* own = getCompany(uint32_t(g_currentCompanyId));
     ASSERT_NE(getLocalPlayer(), nullptr);
     Company::setControllingPlayer(own, uint32_t(g_localPlayerId));
+    ASSERT_NO_FATAL_FAILURE(holdARealGamesMoneyAndNames(g_currentCompanyId));
 
     const struct Case {
         const char* window;
@@ -1053,6 +1091,24 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
              paintScreen(true);
          },
          [] {}},
+        // The side list's trains, on the narrow list beside the map: each status line whole, the long
+        // name of the next stop and the train's state.
+        {"side list's trains",
+         [] {
+             setScreenMode(kMainMapScreen, 1);
+             const Control* tab = control(kTrainTabButton);
+             ASSERT_NE(tab, nullptr);
+             click(tab->screenX() + tab->rec.width / 2, tab->screenY() + tab->rec.height / 2);
+             wrapList(kTrainList);
+             paintScreen();
+         },
+         [] {
+             const std::vector<std::string> lines = shownTexts();
+             EXPECT_TRUE(std::any_of(
+                 lines.begin(), lines.end(),
+                 [](const std::string& l) { return l.find("NorthwesternJunction") != std::string::npos; }))
+                 << "the long name in " << testing::PrintToString(lines);
+         }},
         // The side list's stations, on the narrow list beside the map: both bars' labels whole.
         {"side list's stations",
          [] {
@@ -1086,6 +1142,31 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         const Window* panel = buildPanelWindow();
         ASSERT_NE(panel, nullptr);
         measureTheTopWindow("build panel of button " + std::to_string(tool), panel);
+        pressed(2015); // the panel's close
+        ASSERT_EQ(buildPanelWindow(), nullptr);
+    }
+
+    // The overview tool's Stations mode, over the company's first station: each box's headings (40 x 12 for
+    // a cargo's name and amount, 34 x 12 for the revenue columns) hold their words whole.
+    {
+        SCOPED_TRACE("overview's station boxes");
+        const Station* st = getStation(uint32_t(stationListRows(uint32_t(g_currentCompanyId)).front()));
+        ASSERT_TRUE(census::centreViewOn(st->x, st->y));
+        pressed(kOverviewButton);
+        pass(2);
+        pressed(kOverviewStationsMode);
+        pass(2);
+        paintScreen(true);
+        int32_t boxed = 0;
+        for (const Glyph& g : Recorder::glyphs) {
+            if (g.ch == ' ' || g.box.h != 12 || (g.box.w != 40 && g.box.w != 34)) continue;
+            ++boxed;
+            EXPECT_FALSE(g.ellipsis) << "'" << textOf(g.text) << "' is cut";
+            EXPECT_TRUE(g.cell.x >= g.box.x && g.cell.x + g.cell.w <= g.box.x + g.box.w)
+                << "'" << textOf(g.text) << "' leaves its " << g.box.w << "-pixel column at " << g.cell.x;
+        }
+        EXPECT_GT(boxed, 0) << "no station box shown";
+        shotForALook("overview's station boxes");
         pressed(2015); // the panel's close
         ASSERT_EQ(buildPanelWindow(), nullptr);
     }
@@ -1295,19 +1376,21 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         g_engineHooks.idle = keepUiAlive;
         EXPECT_TRUE(OnTop::measured) << "no notice of the new engine";
     }
-    // The arrival report of the company's train on the info panel, over the company's logo: each line
-    // reads against the logo and the panel under it.
+    // The arrival report of a company's train that is gone by now, on the info panel over the company's
+    // logo: each line reads against the logo and the panel under it, and each label has its name.
     {
         SCOPED_TRACE("arrival report");
-        const Train* train = getTrain(uint32_t(Company::nextTrain(own, 0)));
         ArrivalReport report{};
         report.grossAmount = 43084;
         report.paymentFactor = 1.0f;
         std::snprintf(report.station, sizeof report.station, "%s",
                       getStation(uint32_t(stationListRows(uint32_t(g_currentCompanyId)).front()))->name);
+        std::snprintf(report.lastStation, sizeof report.lastStation, "%s",
+                      getStation(uint32_t(stationListRows(uint32_t(g_currentCompanyId)).back()))->name);
         report.deduction = 2000;
         report.runningCosts = 1139;
-        report.train = train->id;
+        report.train = 0;
+        report.trainIndex = 3;
         postArrivalReport(report);
         for (int i = 0; i < 3; ++i) {
             plat::advanceFakeTime(100);
@@ -1320,6 +1403,50 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         ASSERT_GE(page, 0);
         shotForALook("arrival report");
         expectReadableRegions("arrival report");
+        // A long name may run on to the next line; read together, each label is followed by its name.
+        const std::vector<std::string> lines = shownLines(page);
+        std::string read;
+        for (const std::string& line : lines)
+            read += line;
+        for (const auto& [label, name] :
+             {std::pair{131, std::string(report.station)}, {132, std::string(report.lastStation)}})
+            EXPECT_NE(read.find(glyphsOf(getText(label) + name)), std::string::npos)
+                << label << " in " << testing::PrintToString(lines);
+    }
+    // A message of no train on the info panel's own plate: its text reads at 4.5:1 at least.
+    {
+        SCOPED_TRACE("info panel's message");
+        postTimedMessage("The Northwestern Junction Terminal company has founded a new line to the coast.", 0,
+                         0, 0, 0);
+        for (int i = 0; i < 3; ++i) {
+            plat::advanceFakeTime(100);
+            pass(1);
+        }
+        ASSERT_EQ(g_infoPanel.shownMode, 7);
+        ASSERT_NO_FATAL_FAILURE(wrapBox(kInfoPage));
+        paintScreen();
+        shotForALook("info panel's message");
+        expectReadableRegions("info panel's message", true, 4.5);
+        EXPECT_FALSE(shownLines(regionAt(control(kInfoPage))).empty()) << "the message is shown";
+    }
+    // A message of a train: the train's page, its small map and the message under it on the panel's plate.
+    {
+        SCOPED_TRACE("info panel's train message");
+        const int32_t train = Company::nextTrain(own, 0);
+        postTimedMessage("Your train has reached the coast.", 0, 0, 0, uint32_t(train));
+        for (int i = 0; i < 3; ++i) {
+            plat::advanceFakeTime(100);
+            pass(1);
+        }
+        ASSERT_EQ(g_infoPanel.shownMode, 2);
+        paintScreen(true);
+        const Control* text = control(kInfoText);
+        ASSERT_NE(text, nullptr);
+        const Rect at{text->screenX(), text->screenY(), text->rec.width, text->rec.height};
+        std::erase_if(Recorder::glyphs,
+                      [&](const Glyph& g) { return !at.holds(g.cell.x, g.cell.y, g.cell.w, g.cell.h); });
+        shotForALook("info panel's train message");
+        expectReadableRegions("info panel's train message", true, 4.5);
     }
     // The station's improvements window, from the station screen's BUY.
     g_selectedStationId = stationListRows(uint32_t(g_currentCompanyId)).front();

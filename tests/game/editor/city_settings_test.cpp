@@ -390,7 +390,7 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
     const struct {
         int32_t page;
         const char* hash;
-    } golden[] = {{0, "29d749971cb73ae4"}, {1, "bd43fcd269b3d1da"}};
+    } golden[] = {{0, "17d558ff310e8d3a"}, {1, "d13c6e02c7146678"}};
     for (const auto& g : golden) {
         s_page = g.page;
         s_passes = 0;

@@ -29,6 +29,7 @@
 #include "engine/options.h"
 #include "engine/settings.h"
 #include "game/detail_windows/box_driver.h"
+#include "game/screens/map_pick.h"
 #include "mapview/editor_frame.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/map_camera.h"
@@ -269,32 +270,6 @@ class ControlCensusBase : public DrivenBoxTest {
         return pressed;
     }
 };
-
-// The main view scrolled so that the select tool picks the object at the map section's middle, where the
-// census presses the section: the top corner of the object's cell at ground level put at the middle, then
-// the view moved up a pixel at a time, as ground and buildings stand above the flat map. False when no
-// place within reach shows the object there.
-inline bool pickedAtMiddle(const MapObjectAtPoint& object, int32_t cellX, int32_t cellY) {
-    auto* section = dynamic_cast<MapSectionControl*>(findMainMapSection());
-    if (!section) return false;
-    MapView* view = mapViewOf(section);
-    const int32_t mx = section->screenX() + section->rec.width / 2,
-                  my = section->screenY() + section->rec.height / 2;
-    const int32_t shift = 7 - view->zoom;
-    int32_t wx = 0, wy = INT32_MAX;
-    for (auto [u, v] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}}) {
-        int32_t px = 0, py = 0;
-        cellPointToWorldPixel(view, cellX, cellY, u, v, &px, &py);
-        if (py < wy) wx = px, wy = py;
-    }
-    const int32_t ox = (wx >> shift) - view->width / 2, oy = (wy >> shift) - view->height / 2;
-    for (int32_t dy = -2; dy > -160; --dy)
-        for (int32_t dx : {0, -1}) {
-            view->scrollTo(ox + dx, oy + dy);
-            if (findMapCellAtScreenPoint(UiEvent{}, mx, my) == object) return true;
-        }
-    return false;
-}
 
 class ControlCensus : public ControlCensusBase {
   protected:

@@ -7,7 +7,10 @@
 #include "game/screens/control_census.h"
 
 #include "editor/scenario_settings.h"
+#include "engine/language.h"
 #include "mapview/build_panels.h"
+#include "mapview/map_tools.h"
+#include "mapview/tool_overlay.h"
 
 #include <string>
 
@@ -22,6 +25,27 @@ std::function<bool()> measured(const std::string& window) {
         readability::measureTheTopWindow(window);
         return true;
     };
+}
+
+// The building panel's pictures show what is chosen: the building's picture only while a building is
+// chosen, and the box of its cargos only with them in it (each side under its caption), never empty.
+void expectTheChosenBuildingShown(const Window* panel) {
+    const bool building = g_mapTool.currentTool == ToolPlaceBuilding;
+    const Control* picture = panel->findControl(2600);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->isShown(), building) << "the building's picture while another row is chosen";
+    const Control* cargos = panel->findControl(2605);
+    ASSERT_NE(cargos, nullptr);
+    if (!cargos->isShown()) return;
+    const readability::Rect r{cargos->screenX(), cargos->screenY(), cargos->rec.width, cargos->rec.height};
+    std::string shown;
+    for (const readability::Glyph& g : readability::Recorder::glyphs)
+        if (g.ch != ' ' && r.holds(g.cell.x, g.cell.y, g.cell.w, g.cell.h)) shown += char(g.ch);
+    for (int text : {151, 152}) {
+        std::string caption = getText(text);
+        std::erase(caption, ' ');
+        EXPECT_NE(shown.find(caption), std::string::npos) << "an empty box: '" << shown << "'";
+    }
 }
 
 class EditorWindowsRead : public EditorControlCensus {
@@ -57,10 +81,11 @@ TEST_F(EditorWindowsRead, EveryEditorWindowReads) {
          {kHeightsButton, kPaintButton, kFillButton, kTreesButton, kTerritoryButton, kBuildingButton})
         cases.push_back({"build panel", tool, nullptr, [tool] {
                              const Window* panel = buildPanelWindow();
-                             if (panel)
-                                 readability::measureTheTopWindow(
-                                     "build panel of button " + std::to_string(tool), panel);
-                             return panel != nullptr;
+                             if (!panel) return false;
+                             readability::measureTheTopWindow("build panel of button " + std::to_string(tool),
+                                                              panel);
+                             if (tool == kBuildingButton) expectTheChosenBuildingShown(panel);
+                             return true;
                          }});
     EXPECT_EQ(run(cases), int(cases.size()));
 }

@@ -3,11 +3,13 @@
 // measured as the player reads it, with the readability check of every window.
 #include "game/detail_windows/readability.h"
 #include "game/screens/main_screen_fixture.h"
+#include "game/screens/map_pick.h"
 
 #include "detail_windows/stock_screen.h"
 #include "economy/economy_records.h"
 #include "engine/language.h"
 #include "mapview/main_window_ids.h"
+#include "mapview/tool_clicks.h"
 #include "railway/railway_records.h"
 #include "screens/car_type_popup.h"
 #include "screens/info_panel.h"
@@ -17,9 +19,13 @@
 #include "ui/control.h"
 #include "ui/list_box.h"
 #include "ui/window_manager.h"
+#include "world/map_grid.h"
 #include "world/records/economy.h"
 #include "world/rolling_stock.h"
+#include "world/terrain_tables.h"
 #include "world/world.h"
+
+#include <cstdio>
 
 #include <functional>
 
@@ -61,12 +67,14 @@ class RightClickHelp : public MainScreenTest {
     // A right press on the middle of the control (or a point inside it); the help box closes on the
     // release the idle hook gives it.
     static Seen rightPress(uint16_t id, int32_t dy = -1) {
-        g_seen = {};
         const Control* c = findControlInAnyWindow(id);
         EXPECT_NE(c, nullptr) << id;
-        if (!c) return g_seen;
-        const int32_t x = c->screenX() + c->rec.width / 2;
-        const int32_t y = c->screenY() + (dy < 0 ? c->rec.height / 2 : dy);
+        if (!c) return g_seen = {};
+        return rightPressAt(c->screenX() + c->rec.width / 2,
+                            c->screenY() + (dy < 0 ? c->rec.height / 2 : dy));
+    }
+    static Seen rightPressAt(int32_t x, int32_t y) {
+        g_seen = {};
         plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
         plat::postMessage({plat::WM_RBUTTONDOWN, 2, plat::packPoint(x, y), -1});
         pass();
@@ -130,6 +138,36 @@ TEST_F(RightClickHelp, EachNamedControlShowsItsObjectsPopUp) {
     pass();
     const Seen map = rightPress(kMainMapSection);
     EXPECT_NE(map.text.find("x: "), std::string::npos) << map.text;
+    // Bare ground names its terrain, as the paint tool names it, not its number.
+    int32_t x = -1, y = -1;
+    const size_t at = map.text.find("x: ");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(std::sscanf(map.text.c_str() + at, "x: %d}\n{[n1]y: %d", &x, &y), 2) << map.text;
+    const MapCell* cell = cellAtChecked(x, y);
+    ASSERT_NE(cell, nullptr);
+    const std::string terrain =
+        std::string(getText(2325)) + ": " + terrainTables().types[cellTerrainType(cell)].name;
+    EXPECT_EQ(map.text.rfind(terrain + "\n", 0), 0u) << map.text;
+}
+
+// A right press on the map where the player sees a building opens that building's pop-up, measured as the
+// player reads it (the idle hook measures every box a press opens): the view is first scrolled to bring
+// the building to the map's middle, where the press is made.
+TEST_F(RightClickHelp, ABuildingOnTheMapShowsItsPopUp) {
+    setScreenMode(kMainMapScreen, 1);
+    pass();
+    const Control* map = findControlInAnyWindow(kMainMapSection);
+    ASSERT_NE(map, nullptr);
+    bool inSight = false;
+    for (uint32_t id = g_buildingTable->firstId(); id && !inSight; id = g_buildingTable->nextId(id)) {
+        const Building* b = getBuilding(id);
+        inSight = !b->deleted && census::pickedAtMiddle({kPickBuilding, id}, b->box[0], b->box[1]);
+    }
+    ASSERT_TRUE(inSight) << "no building the map shows";
+    const Seen seen = rightPressAt(map->screenX() + map->rec.width / 2, map->screenY() + map->rec.height / 2);
+    EXPECT_TRUE(seen.box);
+    EXPECT_TRUE(seen.popups.building > 0 || seen.popups.station > 0);
+    EXPECT_EQ(seen.text.find("x: "), std::string::npos) << "the building's, not the ground's: " << seen.text;
 }
 
 // A control's help topic "kind value" opens the pop-up of its kind: 1 a station, 2 a train, 3 a
