@@ -507,7 +507,8 @@ void runSetupCommands() {
         took = true;
         if (!runnable) continue;
         runSetupCommand(type, record);
-        if (g_simWatch.commandExecuted) g_simWatch.commandExecuted(reinterpret_cast<const GameCommand*>(record));
+        if (g_simWatch.commandExecuted)
+            g_simWatch.commandExecuted(reinterpret_cast<const GameCommand*>(record));
         if (type == kSetupStartGame) break;
     }
     g_inSetupPass = false;

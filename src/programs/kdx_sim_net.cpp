@@ -362,7 +362,8 @@ int runNetworkGame(const NetSimOptions& o) {
         if (g_commands.gameRunning || !m.open) break;
         const NetPlayerRow* own = findNetPlayer(m, m.ownPlayerId);
         if (toggledHost != m.hostPlayerId) togglesSent = g_ownTogglesRun;
-        if (own && !(own->flags & kNetReady) && g_setupStatus == kSetupFits && togglesSent == g_ownTogglesRun) {
+        if (own && !(own->flags & kNetReady) && g_setupStatus == kSetupFits &&
+            togglesSent == g_ownTogglesRun) {
             ++togglesSent;
             toggledHost = m.hostPlayerId;
             sendReadyToggle(m.ownPlayerId);

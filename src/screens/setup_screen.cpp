@@ -616,7 +616,8 @@ void autoHostOrJoin(bool host) {
                     : nullptr;
             if (!first) {
                 const uint32_t began = getTickMs();
-                gaveUp = waitWithCornerText(kAutoJoinWaitText, [began] { return getTickMs() - began >= 3000; });
+                gaveUp =
+                    waitWithCornerText(kAutoJoinWaitText, [began] { return getTickMs() - began >= 3000; });
                 continue;
             }
             inSession = g_setupSessionCalls.joinNetSession &&

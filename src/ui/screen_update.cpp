@@ -133,7 +133,8 @@ void drawOnBackBuffer(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t c
 // Draws a text over everything, once per piece of its box that meets the dirty list.
 // The text centred both ways in colour 0, drawing style 1, within `at` (the box unless given), drawn
 // piece by piece of the box.
-void drawOverlayText(void* font, const std::string& text, const ScreenRect& box, const ScreenRect* at = nullptr) {
+void drawOverlayText(void* font, const std::string& text, const ScreenRect& box,
+                     const ScreenRect* at = nullptr) {
     const ScreenRect& r = at ? *at : box;
     ScreenRect piece;
     for (int n = 1; nextDirtyClipPiece(box.left, box.top, box.right, box.bottom, &piece, n, nullptr); ++n) {
@@ -165,8 +166,9 @@ void drawOverlayTexts() {
         const ScreenRect box = cornerBox();
         ScreenRect at = box;
         if (auto* font = static_cast<Font*>(S.standardFont))
-            at.top = std::max(box.top, box.bottom + 1 - Font::textHeight(font, S.cornerText.c_str(),
-                                                                         box.right - box.left + 1, nullptr));
+            at.top = std::max(
+                box.top, box.bottom + 1 -
+                             Font::textHeight(font, S.cornerText.c_str(), box.right - box.left + 1, nullptr));
         drawOverlayText(S.standardFont, S.cornerText, box, &at);
     }
     if (S.statusText.size() >= 2) drawOverlayText(S.statusFont, S.statusText, kStatusBox);

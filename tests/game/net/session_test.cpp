@@ -142,7 +142,8 @@ class ServedUdp final : public plat::NetTransport {
 enum class Fate { Arrives, Lost, Late, Twice };
 class FatedTransport final : public plat::NetTransport {
   public:
-    FatedTransport(std::unique_ptr<plat::NetTransport> inner, Fate fate) : inner_(std::move(inner)), fate_(fate) {}
+    FatedTransport(std::unique_ptr<plat::NetTransport> inner, Fate fate)
+        : inner_(std::move(inner)), fate_(fate) {}
     uint32_t packetOverhead() const override { return inner_->packetOverhead(); }
     uint32_t enumerationTimeoutMs() const override { return inner_->enumerationTimeoutMs(); }
     std::vector<plat::NetSessionInfo> enumerateSessions() override { return inner_->enumerateSessions(); }
@@ -153,8 +154,8 @@ class FatedTransport final : public plat::NetTransport {
     void send(uint32_t to, const void* data, size_t size) override {
         releaseLate();
         const auto* p = static_cast<const uint8_t*>(data);
-        const bool command = size > kNetPacketHeader + 3 && p[5] == 0 && p[6] == 0 && p[kNetPacketHeader] == 7 &&
-                             p[kNetPacketHeader + 3] == kSetupReadyToggle;
+        const bool command = size > kNetPacketHeader + 3 && p[5] == 0 && p[6] == 0 &&
+                             p[kNetPacketHeader] == 7 && p[kNetPacketHeader + 3] == kSetupReadyToggle;
         if (command && !met_) {
             met_ = true;
             if (fate_ == Fate::Lost) return;
@@ -171,9 +172,11 @@ class FatedTransport final : public plat::NetTransport {
         while (inner_->receive(event)) {
             const std::vector<uint8_t>& p = event.bytes;
             const uint32_t id = p.size() > kNetPacketHeader ? uint32_t(p[3] | p[4] << 8) : 0;
-            if (!lostRoster_ && p.size() > kNetPacketHeader && p[5] == 0 && p[6] == 0 && p[kNetPacketHeader] == 6)
+            if (!lostRoster_ && p.size() > kNetPacketHeader && p[5] == 0 && p[6] == 0 &&
+                p[kNetPacketHeader] == 6)
                 lostRoster_ = id | 0x10000;
-            if (lostRoster_ && id == (lostRoster_ & 0xFFFF) && event.kind != plat::NetEventKind::PeerGone) continue;
+            if (lostRoster_ && id == (lostRoster_ & 0xFFFF) && event.kind != plat::NetEventKind::PeerGone)
+                continue;
             return true;
         }
         return false;
@@ -921,7 +924,8 @@ TEST_F(SessionTest, ReadyTogglesMarkTheRowAlikeOnEveryMachine) {
         {Fate::Arrives, "arrives"}, {Fate::Lost, "lost"}, {Fate::Late, "late"}, {Fate::Twice, "twice"}};
     for (const auto& [fate, what] : fates)
         for (int toggles : {1, 2}) {
-            SCOPED_TRACE(std::string("the first toggle ") + what + ", toggles sent: " + std::to_string(toggles));
+            SCOPED_TRACE(std::string("the first toggle ") + what +
+                         ", toggles sent: " + std::to_string(toggles));
             if (!hub) hub = plat::makeNetHub(impairment);
             // A record a peer takes: no scenario chosen, the neutral percentages.
             g_gameSetup = GameSetupRecord{};

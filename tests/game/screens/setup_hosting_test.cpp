@@ -418,7 +418,9 @@ TEST_P(AfterALeave, TheListHoldsOneRowPerSeatLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AfterALeave, ::testing::Range(size_t(0), leaveCases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& i) { return leaveCases()[i.param].name; });
+                         [](const ::testing::TestParamInfo<size_t>& i) {
+                             return leaveCases()[i.param].name;
+                         });
 
 // The session's name typed into box 517 as a player does, the whole of it reaching the window at once
 // (the program was busy while he typed): a click in the field, the offered name rubbed out, "river",
