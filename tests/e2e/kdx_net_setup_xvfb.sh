@@ -4,8 +4,8 @@
 # types his name; A: NETWORK, TCP/IP, HOST, the session's name KITMEET typed into the box it opens, OK;
 # B: NETWORK, TCP/IP, the address typed into the address edit with Enter (the session list filled again,
 # KITMEET on it), JOIN on the listed session. A chat line each way (Enter
-# sends it). Inside the session A presses CHOOSE MAP and picks KITRIVALS, which seats two humans: both
-# description lines name it. Each marks his own row ready, A starts, both play on the main map for more
+# sends it). Inside the session A presses CHOOSE MAP, which lists the kit's four maps that seat two
+# humans, and picks KITRIVALS, the fourth row: both description lines name it. Each marks his own row ready, A starts, both play on the main map for more
 # than 30 game days; A founds his company (the company tab's found row, OK), then B closes the start's
 # news box with Enter, founds his own and lays track, which A's map shows too, and A's side list holds
 # both companies; each log names its own local player, and the two differ. Each logs the
@@ -149,7 +149,7 @@ $(chat "EVENING")
 wait file $dir/b_chat
 2000 key 44
 500 click 105 147
-1000 click 160 223
+1000 click 160 207
 500 click 93 415
 2000 key 44
 500 mark $dir/a_chose

@@ -15,6 +15,7 @@
 #include "world/world_hash.h"
 #include "world/world_tables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -480,6 +481,73 @@ TEST_F(SetupProtocolTest, TheStartSeatsFromTheHostsRecordWithTheSeatsPresentThen
     EXPECT_EQ(humans, 4);
     EXPECT_EQ(computers, seatedForThree - 1);
 }
+
+// The kit's maps for several humans, started by a session as the host's record seats it, with no
+// computers asked for: every machine plays a chairman of its own, and each computer company keeps its
+// chairman, a computer (a seat left out would drop him and leave his company without one); a session
+// larger than the map's human seats is not seated.
+struct SeatedMapCase {
+    const char* map;
+    int32_t seats;
+    bool seated;
+    int32_t computers, companies;
+};
+
+class SeatedMapStart : public SetupProtocolTest, public testing::WithParamInterface<SeatedMapCase> {};
+
+TEST_P(SeatedMapStart, EveryMachineAndEveryComputerCompanyHasItsChairman) {
+    const SeatedMapCase& c = GetParam();
+    uint8_t entry[kScenarioEntrySize];
+    ASSERT_TRUE(loadScenarioSummary(entry, c.map, false));
+    g_setupLocalFileName = c.map;
+    sendScenarioChoice(entry);
+    hostSession(c.seats);
+    g_gameSetup.computerPlayers = 0;
+    assignPlayerSlots(true);
+    validatePlayerCounts();
+    if (!c.seated) {
+        EXPECT_EQ(g_setupStatus, kSetupUnseated);
+        return;
+    }
+    ASSERT_EQ(g_setupStatus, kSetupFits);
+    for (NetPlayerRow& row : g_netPlayerRows)
+        row.flags |= kNetReady | kNetFileReported | kNetHasFile;
+    sendStartGame();
+    ASSERT_TRUE(g_commands.gameRunning);
+    std::vector<uint32_t> netPlayers;
+    int32_t computers = 0;
+    for (uint32_t id = g_playerTable->firstId(); id; id = g_playerTable->nextId(id)) {
+        const Player* p = getPlayer(id);
+        const uint32_t machine = p->netPlayerId;
+        if (p->human)
+            netPlayers.push_back(machine);
+        else
+            ++computers;
+    }
+    std::sort(netPlayers.begin(), netPlayers.end());
+    std::vector<uint32_t> machines;
+    for (int32_t i = 1; i <= c.seats; ++i)
+        machines.push_back(uint32_t(i));
+    EXPECT_EQ(netPlayers, machines) << "each machine plays one chairman";
+    EXPECT_GE(computers, c.computers) << "the companies' chairmen and the seats a computer must fill";
+    int32_t companies = 0;
+    for (uint32_t id = g_companyTable->firstId(); id; id = g_companyTable->nextId(id)) {
+        ++companies;
+        const uint32_t chairman = getCompany(id)->controllingPlayer;
+        ASSERT_TRUE(chairman && isLiveRecord(g_playerTable, chairman)) << getCompany(id)->name;
+        const uint32_t human = getPlayer(chairman)->human;
+        EXPECT_EQ(human, 0u) << getCompany(id)->name;
+    }
+    EXPECT_EQ(companies, c.companies);
+}
+
+INSTANTIATE_TEST_SUITE_P(KitMaps, SeatedMapStart,
+                         testing::Values(SeatedMapCase{"KITMEADOWS", 2, true, 0, 0},
+                                         SeatedMapCase{"KITMEADOWS", 4, true, 0, 0},
+                                         SeatedMapCase{"KITESTUARY", 2, true, 1, 1},
+                                         SeatedMapCase{"KITESTUARY", 3, false, 0, 0},
+                                         SeatedMapCase{"KITHIGHLANDS", 2, true, 3, 2},
+                                         SeatedMapCase{"KITHIGHLANDS", 3, true, 2, 2}));
 
 // A joiner reads the world the start names while the host already plays: the host's releases far ahead
 // can have come by then, and a frame runs during the read. The joiner's world must start as the
