@@ -53,8 +53,9 @@ TEST(KitWorldsBuild, AWorldsBytesDoNotDependOnTheMachineThatBuildsIt) {
 }
 
 // The maps for several humans: the chooser lists a map for a session of n machines when its least and
-// greatest number of humans admit n; a machine alone may start each one too. Each has its description,
-// and its preview is the overview of its own terrain, not a few flat colours.
+// greatest number of humans admit n: each wants two humans at least, so a machine alone does not list
+// it. Each has its description, and its preview is the overview of its own terrain, not a few flat
+// colours.
 TEST(KitWorldsBuild, TheMapsForSeveralHumansAdmitTheirSessionsAndShowTheirOwnPictures) {
     struct Case {
         const char* map;
@@ -62,7 +63,7 @@ TEST(KitWorldsBuild, TheMapsForSeveralHumansAdmitTheirSessionsAndShowTheirOwnPic
     };
     std::set<std::string> descriptions;
     std::set<std::vector<uint8_t>> previews;
-    for (const Case& c : {Case{"KITMEADOWS", 4}, Case{"KITESTUARY", 2}, Case{"KITHIGHLANDS", 3}}) {
+    for (const Case& c : {Case{"KITCOMMON", 4}, Case{"KITDELTA", 2}, Case{"KITBRAES", 3}}) {
         SCOPED_TRACE(c.map);
         std::vector<uint8_t> file;
         std::string error;
@@ -70,9 +71,10 @@ TEST(KitWorldsBuild, TheMapsForSeveralHumansAdmitTheirSessionsAndShowTheirOwnPic
         ASSERT_GE(file.size(), sizeof(ScenarioBlock));
         ScenarioBlock header;
         std::memcpy(&header, file.data(), sizeof header);
-        EXPECT_EQ(header.playerTallies[2], 1u) << "least humans";
+        EXPECT_EQ(header.playerTallies[2], 2u) << "least humans";
         EXPECT_EQ(header.playerTallies[3], c.greatestHumans) << "greatest humans";
-        const std::string description(header.description, strnlen(header.description, sizeof header.description));
+        const std::string description(header.description,
+                                      strnlen(header.description, sizeof header.description));
         EXPECT_GE(description.size(), 40u);
         descriptions.insert(description);
         EXPECT_EQ(header.previewKind, 0);

@@ -12,12 +12,14 @@
 //   KITPLAY   64 x 64: two towns 16 cells apart on flat land and a human chairman with the money to
 //             found a company, from 1 November; the year's end decides it, won when his company
 //             booked revenue in the year.
-// Maps for several human chairmen, seats for them ahead of any computer company's chairman:
-//   KITMEADOWS   80 x 80: flat meadows and four towns from 1860, no company, one to four humans.
-//   KITESTUARY   112 x 112: a valley opening onto the sea from 1880, a computer company along it, one or
-//                two humans.
-//   KITHIGHLANDS 160 x 160: rolling hills from 1905, two computer companies (single track and
-//                electrified), one to three humans.
+// Maps for several human chairmen, two to a few, seats for them ahead of any computer company's
+// chairman (named to sort before KITEVENT and so above the rows the editor runs reach from the list's
+// end; a new game alone does not list them):
+//   KITBRAES  160 x 160: rolling hills from 1905, two computer companies (single track and
+//             electrified), two or three humans.
+//   KITCOMMON 80 x 80: flat meadows and four towns from 1860, no company, two to four humans.
+//   KITDELTA  112 x 112: a valley opening onto the sea from 1880, a computer company along it, two
+//             humans.
 #include "datakit/kit.h"
 #include "datakit/kit_event_map.h"
 #include "datakit/kit_maps.h"
@@ -106,6 +108,8 @@ constexpr KitEvent kPlayDecided = {
     "(COMPANY) carried its first paying loads this year. The towns are joined."};
 
 constexpr int32_t kPassengers = 0, kMail = 1;
+// The humans a map for several of them needs at least.
+constexpr int32_t kLeastHumans = 2;
 
 const std::vector<WorldPlan>& plans() {
     // clang-format off
@@ -125,16 +129,16 @@ const std::vector<WorldPlan>& plans() {
         {"KITPLAY", 64, 64 * 7691, 1870, false, false, {{24, 32}, {40, 32}}, 0, {},
          0, 0, 0, {2, 10, 0, 0, 0, 0, 0, 0, 0, 0}, true, 11, 1500000.0, &kPlayDecided},
         // Maps for several human chairmen.
-        {"KITMEADOWS", 80, 80 * 7753, 1860, false, false, {{14, 16}, {66, 14}, {12, 62}, {64, 66}}, 4, {},
+        {"KITCOMMON", 80, 80 * 7753, 1860, false, false, {{14, 16}, {66, 14}, {12, 62}, {64, 66}}, 4, {},
          0, 0, 0, {4, 20, 0, 0, 0, 0, 0, 0, 0, 0}, true, 1, 0, nullptr, 0, 4,
          "Open meadow country for two to four chairmen. Four market towns stand near the corners and no "
          "line joins them yet: found your companies, lay your track and race each other for their trade."},
-        {"KITESTUARY", 112, 112 * 7741, 1880, false, true, {}, 6, {{"Estuary Railway", false, false, 7}},
+        {"KITDELTA", 112, 112 * 7741, 1880, false, true, {}, 6, {{"Estuary Railway", false, false, 7}},
          2000000, 3, 4, {3, 15, 1, 2, 3, 3, 0, 1, 0, 0}, false, 1, 0, nullptr, 0, 2,
          "A river valley opening onto the sea, for one or two chairmen. The Estuary Railway already runs "
          "down the valley floor under a computer chairman: found your own lines and win the towns' "
          "traffic from it."},
-        {"KITHIGHLANDS", 160, 160 * 7727, 1905, false, false, {}, 10,
+        {"KITBRAES", 160, 160 * 7727, 1905, false, false, {}, 10,
          {{"Highland Single", true, false, 9}, {"Glen Electric", false, true, 13}},
          8000000, 6, 5, {6, 40, 2, 4, 4, 3, 1, 1, 1, 0}, false, 1, 0, nullptr, 0, 3,
          "Wooded highlands cut by rivers, for up to three chairmen. Two computer companies hold the glens, "
@@ -382,17 +386,19 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
     }
 
     // The human chairmen's seats come first: a network game seats its machines in the first slots and
-    // computers after them. The first seat is a human's alone, the others a human's or a computer's.
-    // Where computer companies follow, every seat must be taken, so the computers a game seats reach the
-    // companies' chairmen; without them the seats past the first may stay empty.
+    // computers after them. The first two seats are humans' alone, so the map is for a network game
+    // (and a new game alone leaves it out of its list); the others a human's or a computer's. Where
+    // computer companies follow, every seat must be taken, so the computers a game seats reach the
+    // companies' chairmen; without them the seats past the second may stay empty.
     for (int32_t seat = 0; seat < plan.humanSeats; ++seat) {
         const uint32_t player = createPlayer(seat, nullptr, nullptr, 0);
         if (!player) return fail(error, plan, "no seat " + std::to_string(seat + 1));
         Player* p = getPlayer(player);
+        const bool humansOnly = seat < kLeastHumans;
         p->human = seat == 0 ? 1 : 0;
-        p->editorFlags[0] = seat > 0 && plan.companies.empty() ? 1 : 0; // may stay empty
-        p->editorFlags[1] = seat > 0 ? 1 : 0;                           // a computer may sit there
-        p->editorFlags[2] = 1;                                          // a human may
+        p->editorFlags[0] = !humansOnly && plan.companies.empty() ? 1 : 0; // may stay empty
+        p->editorFlags[1] = humansOnly ? 0 : 1;                            // a computer may sit there
+        p->editorFlags[2] = 1;                                             // a human may
         if (seat == 0) g_localPlayerId = int32_t(player);
     }
 
@@ -547,7 +553,8 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
                         " lines, " + std::to_string(tally.skippedIndustries) + " industries, " +
                         std::to_string(tally.skippedTrains) + " trains)");
     }
-    const bool saved = plan.humanSeats > 0 ? takeSeatedMapFile(plan.name, file) : takeMapFile(plan.name, file);
+    const bool saved =
+        plan.humanSeats > 0 ? takeSeatedMapFile(plan.name, file) : takeMapFile(plan.name, file);
     return saved || fail(error, plan, "not saved");
 }
 

@@ -168,7 +168,8 @@ bool takeWorldFile(const char* name, std::vector<uint8_t>* file, bool overviewPr
     // A human chairman is saved with his machine's identity; the kit's files are the same on every
     // machine, and built with the engine started or not, so they carry none.
     EngineSettings* const settings = std::exchange(g_engineSettings, nullptr);
-    const auto drawn = std::exchange(g_worldFileHooks.drawPreview, overviewPreview ? drawKitOverview : drawKitPreview);
+    const auto drawn =
+        std::exchange(g_worldFileHooks.drawPreview, overviewPreview ? drawKitOverview : drawKitPreview);
     const bool saved = saveWorldFile(memoryName.c_str(), true);
     g_worldFileHooks.drawPreview = drawn;
     g_engineSettings = settings;

@@ -499,12 +499,10 @@ TEST_P(SeatedMapStart, EveryMachineAndEveryComputerCompanyHasItsChairman) {
     const SeatedMapCase& c = GetParam();
     uint8_t entry[kScenarioEntrySize];
     ASSERT_TRUE(loadScenarioSummary(entry, c.map, false));
+    // Chosen inside the session, as its chooser offers it (a machine alone is not offered these maps).
+    hostSession(c.seats);
     g_setupLocalFileName = c.map;
     sendScenarioChoice(entry);
-    hostSession(c.seats);
-    g_gameSetup.computerPlayers = 0;
-    assignPlayerSlots(true);
-    validatePlayerCounts();
     if (!c.seated) {
         EXPECT_EQ(g_setupStatus, kSetupUnseated);
         return;
@@ -541,13 +539,38 @@ TEST_P(SeatedMapStart, EveryMachineAndEveryComputerCompanyHasItsChairman) {
     EXPECT_EQ(companies, c.companies);
 }
 
-INSTANTIATE_TEST_SUITE_P(KitMaps, SeatedMapStart,
-                         testing::Values(SeatedMapCase{"KITMEADOWS", 2, true, 0, 0},
-                                         SeatedMapCase{"KITMEADOWS", 4, true, 0, 0},
-                                         SeatedMapCase{"KITESTUARY", 2, true, 1, 1},
-                                         SeatedMapCase{"KITESTUARY", 3, false, 0, 0},
-                                         SeatedMapCase{"KITHIGHLANDS", 2, true, 3, 2},
-                                         SeatedMapCase{"KITHIGHLANDS", 3, true, 2, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    KitMaps, SeatedMapStart,
+    testing::Values(SeatedMapCase{"KITCOMMON", 2, true, 0, 0}, SeatedMapCase{"KITCOMMON", 4, true, 0, 0},
+                    SeatedMapCase{"KITDELTA", 2, true, 1, 1}, SeatedMapCase{"KITDELTA", 3, false, 0, 0},
+                    SeatedMapCase{"KITBRAES", 2, true, 3, 2}, SeatedMapCase{"KITBRAES", 3, true, 2, 2}));
+
+// The computer count is the session's own choice, kept from map to map while it fits: a map whose
+// chairs need a computer raises it (the estuary's company chairman), the meadows chosen next keep that
+// computer beside the two machines' chairmen (as the highlands' three leave them two), and the start
+// seats what the count says once a player has changed it.
+TEST_F(SetupProtocolTest, TheComputerCountAnEarlierMapRaisedStaysWhileTheNextMapSeatsIt) {
+    hostSession(2);
+    uint8_t entry[kScenarioEntrySize];
+    for (const char* map : {"KITDELTA", "KITCOMMON"}) {
+        ASSERT_TRUE(loadScenarioSummary(entry, map, false));
+        g_setupLocalFileName = map;
+        sendScenarioChoice(entry);
+        ASSERT_EQ(g_setupStatus, kSetupFits) << map;
+    }
+    EXPECT_EQ(g_gameSetup.computerPlayers, 1);
+    sendComputerCountChange(1);
+    EXPECT_EQ(g_gameSetup.computerPlayers, 2);
+    for (NetPlayerRow& row : g_netPlayerRows)
+        row.flags |= kNetReady | kNetFileReported | kNetHasFile;
+    sendStartGame();
+    ASSERT_TRUE(g_commands.gameRunning);
+    int32_t humans = 0, computers = 0;
+    for (int32_t n = 0; n < getPlayerCount(); ++n)
+        ++(getRosterPlayer(n)->human ? humans : computers);
+    EXPECT_EQ(humans, 2);
+    EXPECT_EQ(computers, 2);
+}
 
 // A joiner reads the world the start names while the host already plays: the host's releases far ahead
 // can have come by then, and a frame runs during the read. The joiner's world must start as the
