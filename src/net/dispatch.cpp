@@ -108,6 +108,8 @@ void roster(NetMachine& m, uint32_t senderTransport, const uint8_t* body, uint32
     rememberReceivedSerial(readU32(body));
     m.session = session;
     m.hostPlayerId = session.hostPlayerId;
+    m.rosterSerial = readU32(body);
+    m.rosterHost = session.hostPlayerId;
     m.rosterReceived = true;
     for (uint32_t i = 0; i < n; ++i) {
         addNetPlayerRow(m, cleanRow(body + 87 + i * sizeof(NetPlayerRow), 0));
@@ -300,7 +302,13 @@ void dispatchNetMessage(NetMachine& m, uint8_t type, uint32_t sender, uint32_t s
         if (!known || length < kBatchHeaderSize) break;
         if (sender != m.hostPlayerId && sender == nextSessionHost(m, m.hostPlayerId))
             return keepEarly(m, type, sender, body, length);
-        if (sender == m.hostPlayerId) receiveCommandMessage(length, body);
+        if (sender != m.hostPlayerId) break;
+        // A batch the host sent before this machine had its roster, resent until it came: what it did
+        // is in the rows the roster carried, and run again it would change this machine's rows alone (a
+        // late set-up record clearing every ready mark here only). An empty slot of the serial table
+        // reads as serial 0, so batch 1 would always be taken.
+        if (sender == m.rosterHost && readU32(body) <= m.rosterSerial) break;
+        receiveCommandMessage(length, body);
         break;
     case 9:
         if (!known || length != 4 || !findNetPlayer(m, readU32(body))) break;

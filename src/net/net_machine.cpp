@@ -31,10 +31,7 @@ bool addNetPlayerRow(NetMachine& m, const NetPlayerRow& row) {
     const uint32_t now = getTickMs();
     NetPlayerRow& added = *m.roster.insert(at, row);
     added.lastHeardMs = added.lastSentMs = now;
-    // The seats change: the set-up seats them again and shows them.
-    assignPlayerSlots(false);
-    validatePlayerCounts();
-    if (g_setupHooks.marksChanged) g_setupHooks.marksChanged();
+    reseatPlayers();
     return true;
 }
 

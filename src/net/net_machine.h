@@ -49,6 +49,9 @@ struct NetMachine {
     // The transport id of the machine this one joined through; only it may send the roster.
     uint32_t joinedThrough = 0;
     bool rosterReceived = false;
+    // The serial the roster came with, and the host that sent it: that host's batches up to it are in
+    // the rows the roster carried.
+    uint32_t rosterSerial = 0, rosterHost = 0;
     bool awaitingFile = false;
     NetMessageLayer layer;
     NetCommandOrder commands;

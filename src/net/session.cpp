@@ -256,6 +256,7 @@ bool openNetSession(NetMachine& m, int32_t connectionType, const std::string& ad
     m.ownPlayerId = m.hostedSessionId = m.hostPlayerId = m.formerHostPlayerId = m.joinedThrough =
         m.joinedSessionId = 0;
     m.rosterReceived = m.awaitingFile = m.waitingForAcks = false;
+    m.rosterSerial = m.rosterHost = 0;
     m.commands = NetCommandOrder{};
     m.removalsSubmitted.clear();
     m.departed.clear();
@@ -296,6 +297,7 @@ void closeNetSession(NetMachine& m) {
     m.roster.clear();
     m.ownPlayerId = m.hostedSessionId = m.hostPlayerId = m.joinedThrough = m.joinedSessionId = 0;
     m.rosterReceived = false;
+    m.rosterSerial = m.rosterHost = 0;
     m.removalsSubmitted.clear();
     m.departed.clear();
     m.reportedDays.clear();
@@ -349,6 +351,7 @@ bool joinNetSession(NetMachine& m, int32_t sessionId) {
     }
     const NetSessionRow* found = findSessionRowById(m, uint32_t(sessionId));
     m.rosterReceived = false;
+    m.rosterSerial = m.rosterHost = 0;
     if (!joinTransport(m, found)) return false;
     if (!m.transport->ownId()) reportDirectPlayError(int32_t(kTransportFailure));
     // The roster is taken only from the machine that admitted this one.
@@ -462,6 +465,7 @@ void closeHostedSession(NetMachine& m) {
     m.session = NetSessionRow{};
     m.ownPlayerId = m.hostedSessionId = m.hostPlayerId = m.formerHostPlayerId = m.joinedSessionId = 0;
     m.rosterReceived = false;
+    m.rosterSerial = m.rosterHost = 0;
 }
 void disableJoining(NetMachine& m) {
     if (m.open && m.transport) m.transport->disableJoining();
@@ -545,9 +549,8 @@ void removeNetPlayer(NetMachine& m, uint32_t playerId) {
     m.departed.erase(playerId);
     m.reportedDays.erase(playerId);
     if (onSetupScreen()) {
-        // The seats left are seated again, so the set-up shows no slot for the departed player.
-        assignPlayerSlots(false);
-        validatePlayerCounts();
+        // The seats left are seated again and shown: no row or slot stays for the departed player.
+        reseatPlayers();
         return;
     }
     if (g_playerTable)

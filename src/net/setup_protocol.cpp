@@ -12,6 +12,7 @@
 #include "net/net_machine.h"
 #include "net/session.h"
 #include "platform/files.h"
+#include "sim/calendar.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
 #include "world/net_session.h"
@@ -506,6 +507,8 @@ void runSetupCommands() {
         took = true;
         if (!runnable) continue;
         runSetupCommand(type, record);
+        if (g_simWatch.commandExecuted)
+            g_simWatch.commandExecuted(reinterpret_cast<const GameCommand*>(record));
         if (type == kSetupStartGame) break;
     }
     g_inSetupPass = false;
@@ -618,6 +621,12 @@ void validatePlayerCounts() {
         if (!countsFitRecord(h, g_gameSetup.computerPlayers)) g_gameSetup.computerPlayers = 0;
     }
     mark(kSetupMarkPlayerList | kSetupMarkOptions);
+}
+
+void reseatPlayers() {
+    assignPlayerSlots(false);
+    validatePlayerCounts();
+    if (g_setupHooks.marksChanged) g_setupHooks.marksChanged();
 }
 
 void assignPlayerSlots(bool reset) {

@@ -180,6 +180,9 @@ void broadcastGameSetup();
 void setGameType(uint8_t type);
 void validatePlayerCounts();
 void assignPlayerSlots(bool reset);
+// The seats changed (a player joined or left): they are seated again and the screen shows them at once,
+// as a set-up pass would.
+void reseatPlayers();
 uint32_t computeDifficultyRating();
 // The scenario entry of a file: false, the entry zeroed but for the name, when its header cannot be read.
 bool loadScenarioSummary(uint8_t entryOut[kScenarioEntrySize], const char* name, bool saved);

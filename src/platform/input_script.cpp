@@ -51,12 +51,14 @@ bool isPointerMessage(uint32_t message) {
 // Whether the wait at the front is over.
 bool waitOver(const ScriptStep& s) {
     if (s.kind == ScriptStep::WaitShown) return g_script.shown;
-    return ::access(s.file.c_str(), F_OK) == 0;
+    return ::access(s.file.c_str(), F_OK) == 0; // WaitFile, and a Loop's end
 }
 } // namespace
 
 std::vector<ScriptStep> parseInputScript(std::string_view text) {
     std::vector<ScriptStep> out;
+    constexpr size_t kNoLoop = SIZE_MAX;
+    size_t loopFrom = kNoLoop; // where the lines of an open "repeat" begin
     std::istringstream lines{std::string(text)};
     std::string line;
     for (size_t n = 0; n < kMaxScriptLines && std::getline(lines, line); ++n) {
@@ -69,6 +71,20 @@ std::vector<ScriptStep> parseInputScript(std::string_view text) {
         };
         if (at == "clock" && parseNumber(verb, ms) && ms > 0) {
             out.push_back({ms, {}, ScriptStep::Clock, {}});
+            continue;
+        }
+        if (at == "repeat" && verb.empty()) {
+            loopFrom = out.size();
+            continue;
+        }
+        if (at == "until") {
+            if (verb == "file" && !arg.empty() && loopFrom != kNoLoop) {
+                ScriptStep loop{0, {}, ScriptStep::Loop, arg};
+                loop.body.assign(out.begin() + std::ptrdiff_t(loopFrom), out.end());
+                out.resize(loopFrom);
+                out.push_back(std::move(loop));
+            }
+            loopFrom = kNoLoop;
             continue;
         }
         if (at == "wait") {
@@ -171,6 +187,24 @@ bool pollWithScript(WindowMessage& out, bool (*poll)(WindowMessage&)) {
             holdPinnedClock(false);
             s.base = tickCount();
             s.steps.pop_front();
+            continue;
+        }
+        if (step.kind == ScriptStep::Loop) {
+            // A pass ended: the loop ends, as a wait does, at a frame's start once its file exists;
+            // else its lines play again, counting from now, while the clock runs on.
+            if (waitOver(step)) {
+                if (!frameStart) {
+                    holding = true;
+                    break;
+                }
+                s.steps.pop_front();
+            } else if (step.body.empty()) {
+                break;
+            } else {
+                const std::vector<ScriptStep> pass = step.body;
+                s.steps.insert(s.steps.begin(), pass.begin(), pass.end());
+            }
+            s.base = tickCount();
             continue;
         }
         if (tickCount() - s.base < step.atMs) break;

@@ -19,11 +19,16 @@
 //   "<ms> mark <file>"       creates the empty file, telling a runner that every line before it has
 //                            been delivered;
 //   "wait shown"             holds the lines after it until the window has been exposed;
-//   "wait file <file>"       holds them until the file exists (a runner's answer).
-// <ms> counts from the first message poll, or from the end of the last wait (at a frame's start); the
-// pinned clock stands still while a wait holds. While a script runs it owns the pointer: the real
-// pointer's events are dropped and the pointer reads where the script last put it. Other lines are
-// ignored. Never used by the game itself.
+//   "wait file <file>"       holds them until the file exists (a runner's answer);
+//   "repeat" ... "until file <file>"
+//                            plays the lines between again and again, each pass counting from its
+//                            start, until the file exists at a pass's end; the clock runs meanwhile,
+//                            so the program goes on (a runner that watches the program's own log
+//                            answers, while the passes close whatever box the program opens).
+// <ms> counts from the first message poll, or from the end of the last wait or loop (at a frame's
+// start); the pinned clock stands still while a wait holds. While a script runs it owns the pointer:
+// the real pointer's events are dropped and the pointer reads where the script last put it. Other
+// lines are ignored. Never used by the game itself.
 #pragma once
 #include "platform/window.h"
 
@@ -36,11 +41,12 @@ namespace plat {
 
 // One parsed line (or one of the messages a line makes).
 struct ScriptStep {
-    enum Kind : uint8_t { Message, Mark, WaitShown, WaitFile, Clock };
+    enum Kind : uint8_t { Message, Mark, WaitShown, WaitFile, Clock, Loop };
     uint32_t atMs = 0; // a Clock step's ms per poll
     WindowMessage message{};
     Kind kind = Message;
-    std::string file; // Mark, WaitFile
+    std::string file;               // Mark, WaitFile, the file that ends a Loop
+    std::vector<ScriptStep> body{}; // a Loop's lines
 };
 std::vector<ScriptStep> parseInputScript(std::string_view text);
 

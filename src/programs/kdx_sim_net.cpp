@@ -21,6 +21,7 @@
 #include "sim/commands.h"
 #include "sim/game_start.h"
 #include "sim/world_loads.h"
+#include "world/command_rows.h"
 #include "world/net_session.h"
 #include "world/records/economy.h"
 #include "world/world.h"
@@ -48,8 +49,8 @@ namespace {
 constexpr uint32_t kReseedCommand = 43;
 // Every seat ready, the host waits this long (joiners announce themselves meanwhile) before it starts.
 constexpr uint32_t kStartDelayMs = 3000;
-// A ready toggle not seen back in the roster after this long is sent again.
-constexpr uint32_t kReadyRetryMs = 5000;
+// A file report not seen back in the roster after this long is sent again.
+constexpr uint32_t kReportRetryMs = 5000;
 // After its last day a machine keeps the session going this long, so that slower ones finish.
 constexpr uint32_t kLingerMs = 10000;
 // The host stays until every client has left after its own last day (at most this long): a host that
@@ -92,7 +93,12 @@ void idle() {
     pollNetSession();
 }
 
+// This machine's ready toggles that have run (in the set-up pass, in the host's batch order).
+uint32_t g_ownPlayerId, g_ownTogglesRun;
+
 void watchCommand(const GameCommand* c) {
+    if (c->type == kSetupReadyToggle && readCommand<SetupReadyCommand>(c).playerId == g_ownPlayerId)
+        ++g_ownTogglesRun;
     if (c->type != kReseedCommand) return;
     uint32_t seed;
     std::memcpy(&seed, c->payload, 4);
@@ -326,8 +332,14 @@ int runNetworkGame(const NetSimOptions& o) {
     // starts once every seat is taken and every row has stayed ready a while. Until the start a joiner
     // repeats its join (an unreliable message) to the other joiners: one that lost it would not know
     // it. Not to the host, which answers every join with the whole set-up record, clearing ready.
-    uint32_t lastAnnounce = getTickMs(), allReadySince = 0, readySentAt = 0, reportSentAt = getTickMs();
-    bool readySent = false, startSent = false;
+    uint32_t lastAnnounce = getTickMs(), allReadySince = 0, reportSentAt = getTickMs();
+    // A toggle is sent only while none of this machine's is on its way, and sent again only when the
+    // row, every toggle sent having run, says not ready (a change cleared it): a toggle that is late
+    // never meets a second one, which would flip the row back. One sent to a host that left is lost.
+    uint32_t togglesSent = 0, toggledHost = 0;
+    g_ownPlayerId = m.ownPlayerId;
+    g_ownTogglesRun = 0;
+    bool startSent = false;
     const uint32_t waitingSince = getTickMs();
     while (m.open && !g_commands.gameRunning) {
         if (getTickMs() - waitingSince > kStartWaitMs) {
@@ -349,19 +361,18 @@ int runNetworkGame(const NetSimOptions& o) {
         runQueuedCommands();
         if (g_commands.gameRunning || !m.open) break;
         const NetPlayerRow* own = findNetPlayer(m, m.ownPlayerId);
-        if (own && (own->flags & kNetReady)) {
-            readySent = false;
-        } else if (own && g_setupStatus == kSetupFits &&
-                   (!readySent || getTickMs() - readySentAt >= kReadyRetryMs)) {
-            readySent = true;
-            readySentAt = getTickMs();
+        if (toggledHost != m.hostPlayerId) togglesSent = g_ownTogglesRun;
+        if (own && !(own->flags & kNetReady) && g_setupStatus == kSetupFits &&
+            togglesSent == g_ownTogglesRun) {
+            ++togglesSent;
+            toggledHost = m.hostPlayerId;
             sendReadyToggle(m.ownPlayerId);
         }
         own = findNetPlayer(m, m.ownPlayerId); // a host's toggle ran its pass at once
         // A file report lost on its way (its row on the host not marked) is sent again: the start waits
         // for every row's report, and no report can run while the start's pass waits.
         if (!hosting && own && !(own->flags & kNetFileReported) &&
-            getTickMs() - reportSentAt >= kReadyRetryMs) {
+            getTickMs() - reportSentAt >= kReportRetryMs) {
             reportSentAt = getTickMs();
             sendFileReport();
         }

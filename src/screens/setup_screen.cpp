@@ -59,6 +59,8 @@ namespace {
 
 constexpr int32_t kStates = 18;
 constexpr int32_t kPanelShift = 511;
+// AUTO JOIN's wait while no session is listed.
+constexpr int32_t kAutoJoinWaitText = 521;
 constexpr uint16_t kPanelBits = kEnableVisible | kEnableInput;
 constexpr uint32_t kSeatRow = 0x8000;
 constexpr const char* kReadySound = "horse61m.raw";
@@ -565,7 +567,7 @@ void runFrame() {
     waitMs(1);
 }
 
-// While AUTO HOST waits, the player's input is dropped but for Escape, which ends the wait.
+// While AUTO HOST or AUTO JOIN waits, the player's input is dropped but for Escape, which ends the wait.
 bool escapeWhileWaiting() {
     bool escape = false;
     while (inputEventCount() > 0) {
@@ -576,40 +578,46 @@ bool escapeWhileWaiting() {
     return escape;
 }
 
-// AUTO HOST hosts "KDX_Host" and waits until a second seat has joined (Escape gives up: the session
-// is closed and the connection's panel stays); AUTO JOIN joins the first session the connection lists,
-// looking again every 3 s while it lists none. Either way the session's panel follows; a connection
-// that cannot host or list ends it there.
+// Frames with the text in the corner until the wait is over, or until Escape (true).
+template <typename Over> bool waitWithCornerText(int32_t text, Over over) {
+    showCornerText(getText(text), true);
+    bool gaveUp = false;
+    while (!gaveUp && !over()) {
+        runFrame();
+        gaveUp = escapeWhileWaiting();
+    }
+    showCornerText("", true);
+    return gaveUp;
+}
+
+// AUTO HOST hosts "KDX_Host" and waits until a second seat has joined; AUTO JOIN joins the first session
+// the connection lists, looking again every 3 s while it lists none. Either wait takes Escape, and
+// gives up: the session hosted is closed, and the connection's panel stays. Either way the session's
+// panel follows; a connection that cannot host or list ends it there.
 void autoHostOrJoin(bool host) {
     if (g_cursorManager) g_cursorManager->beginBusy();
     bool inSession = false;
     if (host) {
         closeHostedSession();
         inSession = g_setupSessionCalls.hostNetSession && g_setupSessionCalls.hostNetSession("KDX_Host");
-        if (inSession) {
-            showCornerText(getText(518), true);
-            bool gaveUp = false;
-            while (sessionOpen() && getSeatCount() < 2 && !gaveUp) {
-                runFrame();
-                gaveUp = escapeWhileWaiting();
-            }
-            showCornerText("", true);
-            if (gaveUp) {
-                closeHostedSession();
-                inSession = false;
-            }
+        if (inSession && waitWithCornerText(518, [] { return !sessionOpen() || getSeatCount() >= 2; })) {
+            closeHostedSession();
+            inSession = false;
         }
     } else {
-        while (!inSession && g_setupSessionCalls.refreshSessionList &&
+        bool gaveUp = false;
+        while (!inSession && !gaveUp && g_setupSessionCalls.refreshSessionList &&
                g_setupSessionCalls.refreshSessionList()) {
+            // What came while the sessions were looked for is dropped too.
+            if (escapeWhileWaiting()) break;
             const NetSessionRow* first =
                 g_setupSessionCalls.sessionCount && g_setupSessionCalls.sessionCount() > 0
                     ? g_setupSessionCalls.sessionRow(1)
                     : nullptr;
             if (!first) {
                 const uint32_t began = getTickMs();
-                while (getTickMs() - began < 3000)
-                    runFrame();
+                gaveUp =
+                    waitWithCornerText(kAutoJoinWaitText, [began] { return getTickMs() - began >= 3000; });
                 continue;
             }
             inSession = g_setupSessionCalls.joinNetSession &&

@@ -372,6 +372,8 @@ void receiveCommandMessage(uint32_t size, const void* batch) {
 }
 
 void rememberReceivedSerial(uint32_t serial) {
+    // A joiner's batches start after the roster's serial, whatever a session before left here.
+    clearReceivedSerialTable();
     storeSerial(serial);
 }
 

@@ -131,15 +131,18 @@ void drawOnBackBuffer(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t c
 }
 
 // Draws a text over everything, once per piece of its box that meets the dirty list.
-void drawOverlayText(void* font, const std::string& text, const ScreenRect& box) {
+// The text centred both ways in colour 0, drawing style 1, within `at` (the box unless given), drawn
+// piece by piece of the box.
+void drawOverlayText(void* font, const std::string& text, const ScreenRect& box,
+                     const ScreenRect* at = nullptr) {
+    const ScreenRect& r = at ? *at : box;
     ScreenRect piece;
     for (int n = 1; nextDirtyClipPiece(box.left, box.top, box.right, box.bottom, &piece, n, nullptr); ++n) {
         DrawState saved = saveDrawState();
         clipDrawingTo(piece.left, piece.top, piece.right, piece.bottom);
-        // Centred both ways in colour 0, drawing style 1, within the piece.
         if (font)
-            Font::drawText(static_cast<Font*>(font), &g_backBuffer, text.c_str(), box.left, box.top,
-                           box.right - box.left + 1, box.bottom - box.top + 1, 0, 0, 0, g_clipToDrawRect,
+            Font::drawText(static_cast<Font*>(font), &g_backBuffer, text.c_str(), r.left, r.top,
+                           r.right - r.left + 1, r.bottom - r.top + 1, 0, 0, 0, g_clipToDrawRect,
                            g_drawRect.left, g_drawRect.top, g_drawRect.right, g_drawRect.bottom, 1);
         restoreDrawState(saved);
     }
@@ -161,7 +164,17 @@ void drawOverlayTexts() {
         else
             addScreenDirtyRect(b.x, b.y, b.x + b.width, b.y + b.height, false);
     }
-    if (S.cornerText.size() >= 2) drawOverlayText(S.standardFont, S.cornerText, cornerBox());
+    if (S.cornerText.size() >= 2) {
+        // The corner text stands on the box's bottom, growing upwards: the box is the bottom of the screen,
+        // and a line in its middle would lie across the controls there.
+        const ScreenRect box = cornerBox();
+        ScreenRect at = box;
+        if (auto* font = static_cast<Font*>(S.standardFont))
+            at.top = std::max(
+                box.top, box.bottom + 1 -
+                             Font::textHeight(font, S.cornerText.c_str(), box.right - box.left + 1, nullptr));
+        drawOverlayText(S.standardFont, S.cornerText, box, &at);
+    }
     if (S.statusText.size() >= 2) drawOverlayText(S.statusFont, S.statusText, kStatusBox);
 }
 

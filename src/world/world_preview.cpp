@@ -83,12 +83,15 @@ uint32_t overviewNoise(int32_t row, int32_t firstColumn, int32_t column) {
 }
 
 void drawWorldPreview(uint8_t* out, int32_t side, int32_t rowPixels) {
+    drawWorldPreviewIn(flatColours(), out, side, rowPixels);
+}
+
+void drawWorldPreviewIn(const std::vector<uint16_t>& flat, uint8_t* out, int32_t side, int32_t rowPixels) {
     if (side <= 0 || rowPixels < side) return;
     std::memset(out, 0, size_t(side) * size_t(rowPixels) * 2);
     const int32_t w = g_mapWidth, h = g_mapHeight, m = std::max(w, h);
     if (!g_mapCells || !g_mapCorners || m <= 0) return;
-    const std::vector<uint16_t> flat = flatColours();
-    if (flat.empty()) return;
+    if (flat.size() < size_t(kGroundImages) * kLights) return;
     std::vector<uint16_t> noise(size_t(kTerrainTypes) * kLights * kVariants);
     buildTerrainNoise(
         [&](int32_t image, int32_t light, int32_t rgb[3]) {

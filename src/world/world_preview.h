@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // The overview's shading noise: for each terrain type, light (0..31) and variant (0..31), the colour of
 // the type's first plain ground image at that light, the variants above 0 moved by one or two steps per
@@ -20,3 +21,6 @@ uint32_t overviewNoise(int32_t row, int32_t firstColumn, int32_t column);
 // The whole map into side x side pixels of 5-5-5 colour (u16, little-endian) in rows of rowPixels,
 // a non-square map centred; blank (all 0) while no pack holds the flat colours.
 void drawWorldPreview(uint8_t* out, int32_t side, int32_t rowPixels);
+// The same from a flat colour table laid out as "FLATC16.DAT" after its header (5-5-5 colours by ground
+// image and light): the kit draws its maps' previews from the table it writes, before any pack holds it.
+void drawWorldPreviewIn(const std::vector<uint16_t>& flat, uint8_t* out, int32_t side, int32_t rowPixels);

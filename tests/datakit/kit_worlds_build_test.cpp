@@ -1,8 +1,12 @@
 #include "datakit/kit_maps.h"
 #include "engine/random.h"
 #include "engine/settings.h"
+#include "world/records/blocks.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
 
 namespace {
 
@@ -46,6 +50,42 @@ TEST(KitWorldsBuild, AWorldsBytesDoNotDependOnTheMachineThatBuildsIt) {
     ASSERT_TRUE(built) << error;
     EXPECT_NE(machine, 0u);
     EXPECT_EQ(plain, started);
+}
+
+// The maps for several humans: the chooser lists a map for a session of n machines when its least and
+// greatest number of humans admit n: each wants two humans at least, so a machine alone does not list
+// it. Each has its description, and its preview is the overview of its own terrain, not a few flat
+// colours.
+TEST(KitWorldsBuild, TheMapsForSeveralHumansAdmitTheirSessionsAndShowTheirOwnPictures) {
+    struct Case {
+        const char* map;
+        uint32_t greatestHumans;
+    };
+    std::set<std::string> descriptions;
+    std::set<std::vector<uint8_t>> previews;
+    for (const Case& c : {Case{"KITCOMMON", 4}, Case{"KITDELTA", 2}, Case{"KITBRAES", 3}}) {
+        SCOPED_TRACE(c.map);
+        std::vector<uint8_t> file;
+        std::string error;
+        ASSERT_TRUE(kit::buildKitWorld(c.map, &file, &error)) << error;
+        ASSERT_GE(file.size(), sizeof(ScenarioBlock));
+        ScenarioBlock header;
+        std::memcpy(&header, file.data(), sizeof header);
+        EXPECT_EQ(header.playerTallies[2], 2u) << "least humans";
+        EXPECT_EQ(header.playerTallies[3], c.greatestHumans) << "greatest humans";
+        const std::string description(header.description,
+                                      strnlen(header.description, sizeof header.description));
+        EXPECT_GE(description.size(), 40u);
+        descriptions.insert(description);
+        EXPECT_EQ(header.previewKind, 0);
+        std::set<uint16_t> colours;
+        for (size_t i = 0; i < 116 * 117 * 2; i += 2)
+            colours.insert(uint16_t(header.preview[i] | header.preview[i + 1] << 8));
+        EXPECT_GT(colours.size(), 64u) << "the preview shows the terrain's shading";
+        previews.insert(std::vector<uint8_t>(header.preview, header.preview + 117 * 117 * 2));
+    }
+    EXPECT_EQ(descriptions.size(), 3u);
+    EXPECT_EQ(previews.size(), 3u);
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 # types his name; A: NETWORK, TCP/IP, HOST, the session's name KITMEET typed into the box it opens, OK;
 # B: NETWORK, TCP/IP, the address typed into the address edit with Enter (the session list filled again,
 # KITMEET on it), JOIN on the listed session. A chat line each way (Enter
-# sends it). Inside the session A presses CHOOSE MAP and picks KITRIVALS, which seats two humans: both
-# description lines name it. Each marks his own row ready, A starts, both play on the main map for more
-# than 30 game days; A founds his company (the company tab's found row, OK), then B closes the start's
-# news box with Enter, founds his own and lays track, which A's map shows too, and A's side list holds
+# sends it). Inside the session A presses CHOOSE MAP, which lists the kit's four maps that seat two
+# humans, and picks KITCOMMON, the second row, a map made for several players: both description lines
+# name it. Each marks his own row ready, A starts, both play on the main map for more than 30 game
+# days; A founds his company (the company tab's found row, OK), then B closes the start's news box with
+# Enter, and once his own log shows that his world holds A's company, founds his own (the found row
+# below A's company) and lays track, which A's map shows too, and A's side list holds
 # both companies; each log names its own local player, and the two differ. Each logs the
 # world's hash at every day's change, and the two logs agree on every day both reached while both
 # played (the logs are taken before either program leaves). Then A's program is closed and B goes on
@@ -15,9 +17,9 @@
 # Then three programs: A presses AUTO HOST, B AUTO JOIN, and both show one session of two rows; A
 # presses BACK and confirms, B takes the host's part: its CHOOSE MAP opens the map chooser; and a
 # third program C, whose TCP/IP connection was open meanwhile, finds B's session with REFRESH.
-# Each side's input script waits for the other sides' marks, never for a time; the pinned clock makes
-# the shots repeat. Shots are pinned (net_setup.sha256) with what depends on the machine or on which
-# player drew the lower id blacked out: the memory and round-trip columns, the host's address, and the
+# Each side's input script waits for the other sides' marks, or for what its own log shows, never for a
+# time; the pinned clock makes the shots repeat. Shots are pinned (net_setup.sha256) with what depends
+# on the machine or on which player drew the lower id blacked out: the memory and round-trip columns, the host's address, and the
 # rows of a session of two, whose order follows the random player ids.
 #   kdx_net_setup_xvfb.sh <kdx> <kdx-datakit> <kdx-window-check>
 set -u
@@ -31,7 +33,7 @@ command -v convert >/dev/null || { echo "ImageMagick's convert not installed: sk
 dir=$(mktemp -d)
 pids=()
 cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${pids[@]}" ${watcher:-}; do kill "$p" 2>/dev/null || true; done
     [ -n "${KEEP_DIR:-}" ] && cp -r "$dir" "$KEEP_DIR"
     rm -rf "$dir"
 }
@@ -81,16 +83,29 @@ awaitFiles() {
         sleep 0.2
     done
 }
-# Lines "DELTA verb ..." made absolute, each DELTA counting from the line before; "wait" lines pass as
-# they are and start the count again.
-timed() { awk '$1 == "wait" { print; t = 0; next } { t += $1; $1 = t; print }'; }
+# The last day the side's own log names at a day's change, or 0 before its first.
+lastDay() { grep -a -o "^Day [0-9]*" "$dir/$1/kdx.LOG" 2>/dev/null | tail -1 | cut -d' ' -f2 | grep . || echo 0; }
+# Until the side's own log names a day after the one given; fails when every program has ended first.
+awaitDayPast() {
+    local p alive
+    while [ "$(lastDay "$1")" -le "$2" ]; do
+        alive=0
+        for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
+        [ $alive -eq 1 ] || fail "the programs ended before $1 passed day $2"
+        sleep 0.2
+    done
+}
+# Lines "DELTA verb ..." made absolute, each DELTA counting from the line before; "wait", "repeat" and
+# "until" lines pass as they are and start the count again.
+timed() { awk '$1 == "wait" || $1 == "repeat" || $1 == "until" { print; t = 0; next } { t += $1; $1 = t; print }'; }
 backspaces() { for _ in $(seq 1 "$1"); do echo "60 key 8"; done; }
 # While a game runs, Enter every half second closes whatever news box the clock opened: a box opened
 # by the clock's own pass holds that program's clock until it is closed.
 enters() { for _ in $(seq 1 "$1"); do echo "500 key 13"; done; }
-# B's track from the river's near bank up the far one. A box the clock opens (a building the first of
-# its kind) takes the drag while it shows, however late the two machines bring it: the drag is made
-# again once Enter has closed any, and over the track the first laid, it lays nothing more.
+# B's track, a straight run across the open ground the view opens on. A box the clock opens (a
+# building the first of its kind) takes the drag while it shows, however late the two machines bring
+# it: the drag is made again once Enter has closed any, and over the track the first laid, it lays
+# nothing more.
 drag() {
     echo "1000 down 500 330"
     echo "300 move 530 310"
@@ -149,7 +164,7 @@ $(chat "EVENING")
 wait file $dir/b_chat
 2000 key 44
 500 click 105 147
-1000 click 160 223
+1000 click 160 167
 500 click 93 415
 2000 key 44
 500 mark $dir/a_chose
@@ -206,8 +221,9 @@ $(ready)
 wait file $dir/a_started
 5000 key 44
 $(enters 16)
-wait file $dir/a_founded
-$(enters 4)
+repeat
+500 key 13
+until file $dir/b_holds_a
 1000 click 669 527
 1000 click 600 608
 100 click 600 608
@@ -234,6 +250,16 @@ LINES
 } >"$dir/b.input"
 run a
 run b
+# B founds once its own world holds A's company, which its side list shows above the found row: A's
+# founding ran on A before the day A had reached when it marked it ended (the start's day when A has
+# logged none yet), so once B's own log has passed that day, B's world holds it too. Meanwhile B runs
+# on, closing the news boxes its clock opens. A watch that fails ends the programs, and so the run.
+(
+    awaitFiles a_founded
+    awaitDayPast b "$(lastDay a)"
+    touch "$dir/b_holds_a"
+) || for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done &
+watcher=$!
 # Once both have played, and before either leaves, each log holds only days played together: after
 # one program closes, the other hands its chairman to the computer.
 awaitFiles a_played b_played
@@ -300,9 +326,9 @@ chatList=541,450,460,100
     fail "B's status bar shows no company cash"
 [ "$("$CHECK" --diff "$dir/b/kdx24_007.pcx" "$dir/b/kdx24_008.pcx" 243,153,488,380)" -gt 20000 ] ||
     fail "B shows no box after A left"
-# B's drag laid track (a bridge over the river and track up the far bank) and paid for it: the drag's
-# area and B's cash changed from the company founded (5) to the end of the days played (7), the command
-# having gone round the session however slowly the two machines ran. A, whose view opens on the same
+# B's drag laid track (a straight run across open ground) and paid for it: the drag's area and B's
+# cash changed from the company founded (5) to the end of the days played (7), the command having gone
+# round the session however slowly the two machines ran. A, whose view opens on the same
 # place, shows that track too at its end of the days played (4 against 6).
 track=470,250,140,110
 [ "$("$CHECK" --diff "$dir/b/kdx24_005.pcx" "$dir/b/kdx24_007.pcx" $track)" -gt 500 ] || fail "B's drag laid no track"

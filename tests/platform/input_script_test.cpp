@@ -203,6 +203,35 @@ TEST_F(ScriptRun, AWaitHoldsTheClockUntilItsFileAndTheLinesAfterCountFromThere) 
     EXPECT_EQ(plat::tickCount(), held + 30);
 }
 
+// A loop plays its lines again, each pass counting from its start and the clock running on, until a
+// pass ends with its file there; the lines after count from there. Its odd forms are dropped: an
+// "until" without "repeat" or without a file, a "repeat" never closed (its lines play once).
+TEST_F(ScriptRun, ALoopRepeatsItsLinesWithTheClockRunningUntilItsFile) {
+    TempRoot root;
+    const std::string answer = root.host("caught-up");
+    using K = plat::ScriptStep;
+    const auto odd = plat::parseInputScript("until file /t/a\nrepeat\n10 key 13\nuntil file\n20 close\n"
+                                            "repeat\n30 close\n");
+    ASSERT_EQ(odd.size(), 4u);
+    for (const K& step : odd)
+        EXPECT_EQ(step.kind, K::Message);
+    plat::loadInputScript("clock 10\nrepeat\n20 key 13\nuntil file " + answer + "\n30 close\n");
+    plat::WindowMessage m;
+    const uint32_t start = plat::tickCount();
+    for (int pass = 1; pass <= 3; ++pass) {
+        EXPECT_EQ(pollsUntilMessage(m), 2) << pass;
+        EXPECT_EQ(m.message, plat::WM_KEYDOWN);
+        ASSERT_TRUE(plat::pollWithScript(m, pollReal));
+        EXPECT_EQ(m.message, plat::WM_KEYUP);
+    }
+    EXPECT_EQ(plat::tickCount(), start + 60);
+    std::ofstream(answer).put('\n');
+    const uint32_t ended = plat::tickCount();
+    EXPECT_EQ(pollsUntilMessage(m), 3);
+    EXPECT_EQ(m.message, plat::WM_CLOSE);
+    EXPECT_EQ(plat::tickCount(), ended + 30);
+}
+
 // "wait shown" holds until the window has been exposed (a paint from the real window).
 TEST_F(ScriptRun, WaitShownHoldsUntilTheWindowIsExposed) {
     plat::loadInputScript("clock 5\nwait shown\n0 key 13\n");

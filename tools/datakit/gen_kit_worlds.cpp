@@ -12,6 +12,14 @@
 //   KITPLAY   64 x 64: two towns 16 cells apart on flat land and a human chairman with the money to
 //             found a company, from 1 November; the year's end decides it, won when his company
 //             booked revenue in the year.
+// Maps for several human chairmen, two to a few, seats for them ahead of any computer company's
+// chairman (named to sort before KITEVENT and so above the rows the editor runs reach from the list's
+// end; a new game alone does not list them):
+//   KITBRAES  160 x 160: rolling hills from 1905, two computer companies (single track and
+//             electrified), two or three humans.
+//   KITCOMMON 80 x 80: flat meadows and four towns from 1860, no company, two to four humans.
+//   KITDELTA  112 x 112: a valley opening onto the sea from 1880, a computer company along it, two
+//             humans.
 #include "datakit/kit.h"
 #include "datakit/kit_event_map.h"
 #include "datakit/kit_maps.h"
@@ -83,6 +91,10 @@ struct WorldPlan {
     const KitEvent* deciding = nullptr; // an event that decides the scenario
     int32_t financeLevel =
         0; // the scenario's finance level, 0 to 7: from 1 a chairman may propose to buy a company
+    // Above 0: that many seats for human chairmen without a company, ahead of the companies' chairmen,
+    // who are then computer players; a network game of up to that many machines may start on the map.
+    int32_t humanSeats = 0;
+    const char* description = nullptr;
 };
 
 // KITPLAY's one event: at the year's end, the scenario is won at the third level by the chairman
@@ -96,6 +108,8 @@ constexpr KitEvent kPlayDecided = {
     "(COMPANY) carried its first paying loads this year. The towns are joined."};
 
 constexpr int32_t kPassengers = 0, kMail = 1;
+// The humans a map for several of them needs at least.
+constexpr int32_t kLeastHumans = 2;
 
 const std::vector<WorldPlan>& plans() {
     // clang-format off
@@ -114,6 +128,21 @@ const std::vector<WorldPlan>& plans() {
          {{"Second Era Rail", false, false, 0}}, 2500000, 4, 4, {3, 8, 1, 3, 4, 4, 0, 1, 0, 0}},
         {"KITPLAY", 64, 64 * 7691, 1870, false, false, {{24, 32}, {40, 32}}, 0, {},
          0, 0, 0, {2, 10, 0, 0, 0, 0, 0, 0, 0, 0}, true, 11, 1500000.0, &kPlayDecided},
+        // Maps for several human chairmen.
+        {"KITCOMMON", 80, 80 * 7753, 1860, false, false, {{14, 16}, {66, 14}, {12, 62}, {64, 66}}, 4, {},
+         0, 0, 0, {4, 20, 0, 0, 0, 0, 0, 0, 0, 0}, true, 1, 0, nullptr, 0, 4,
+         "Open meadow country for two to four chairmen. Four market towns stand near the corners and no "
+         "line joins them yet: found your companies, lay your track and race each other for their trade."},
+        {"KITDELTA", 112, 112 * 7741, 1880, false, true, {}, 6, {{"Estuary Railway", false, false, 7}},
+         2000000, 3, 4, {3, 15, 1, 2, 3, 3, 0, 1, 0, 0}, false, 1, 0, nullptr, 0, 2,
+         "A river valley opening onto the sea, for one or two chairmen. The Estuary Railway already runs "
+         "down the valley floor under a computer chairman: found your own lines and win the towns' "
+         "traffic from it."},
+        {"KITBRAES", 160, 160 * 7727, 1905, false, false, {}, 10,
+         {{"Highland Single", true, false, 9}, {"Glen Electric", false, true, 13}},
+         8000000, 6, 5, {6, 40, 2, 4, 4, 3, 1, 1, 1, 0}, false, 1, 0, nullptr, 0, 3,
+         "Wooded highlands cut by rivers, for up to three chairmen. Two computer companies hold the glens, "
+         "one on single track, one electrified: build your lines against them and against each other."},
     };
     // clang-format on
     return list;
@@ -321,6 +350,8 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
     g_scenario.startYear = uint32_t(plan.year);
     g_scenario.cargoSet = plan.era1 ? 1 : 0;
     std::snprintf(g_scenario.name, sizeof g_scenario.name, "%s", plan.name);
+    if (plan.description)
+        std::snprintf(g_scenario.description, sizeof g_scenario.description, "%s", plan.description);
     // One territory over the whole map, open to every company.
     const uint32_t territory = createTerritory();
     for (int32_t y = 0; y < plan.side; ++y)
@@ -354,17 +385,42 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
         if (!City::placeBuilding(city, kind)) ++tally.skippedIndustries;
     }
 
+    // The human chairmen's seats come first: a network game seats its machines in the first slots and
+    // computers after them. The first two seats are humans' alone, so the map is for a network game
+    // (and a new game alone leaves it out of its list); the others a human's or a computer's. Where
+    // computer companies follow, every seat must be taken, so the computers a game seats reach the
+    // companies' chairmen; without them the seats past the second may stay empty.
+    for (int32_t seat = 0; seat < plan.humanSeats; ++seat) {
+        const uint32_t player = createPlayer(seat, nullptr, nullptr, 0);
+        if (!player) return fail(error, plan, "no seat " + std::to_string(seat + 1));
+        Player* p = getPlayer(player);
+        const bool humansOnly = seat < kLeastHumans;
+        p->human = seat == 0 ? 1 : 0;
+        p->editorFlags[0] = !humansOnly && plan.companies.empty() ? 1 : 0; // may stay empty
+        p->editorFlags[1] = humansOnly ? 0 : 1;                            // a computer may sit there
+        p->editorFlags[2] = 1;                                             // a human may
+        if (seat == 0) g_localPlayerId = int32_t(player);
+    }
+
     // Companies: each links the cities of its share of the map in a chain, nearest first.
     std::vector<std::vector<Line>> lines(plan.companies.size());
     std::vector<uint32_t> companies;
     for (size_t c = 0; c < plan.companies.size(); ++c) {
         const CompanyPlan& cp = plan.companies[c];
-        const uint32_t player = createPlayer(int32_t(c), nullptr, nullptr, cp.profile);
+        const uint32_t player = createPlayer(int32_t(c) + plan.humanSeats, nullptr, nullptr, cp.profile);
         if (!player) return fail(error, plan, "no chairman for " + std::string(cp.name));
         // Every chairman builds as a computer one: a human company's new track must start from its own
-        // network, which would keep it to a single line. The first takes his seat once all is built.
+        // network, which would keep it to a single line. The first takes his seat once all is built,
+        // unless the map has seats of its own for humans: then every company's chairman is a computer's
+        // and must sit.
         getPlayer(player)->human = 0;
-        if (c == 0) g_localPlayerId = int32_t(player);
+        if (plan.humanSeats > 0) {
+            getPlayer(player)->editorFlags[0] = 0;
+            getPlayer(player)->editorFlags[1] = 1;
+            getPlayer(player)->editorFlags[2] = 0;
+        } else if (c == 0) {
+            g_localPlayerId = int32_t(player);
+        }
         const uint32_t company = createCompany(int32_t(player), -1, cp.name, plan.startMoney);
         if (!company) return fail(error, plan, "no company " + std::string(cp.name));
         getCompany(company)->trackRightsEverywhere = 1;
@@ -456,7 +512,7 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
         const auto release = commandRecord(ReleaseTrainCommand{.train = uint16_t(train)});
         executeGameCommand(&release);
     }
-    g_currentCompanyId = companies.empty() ? 0 : int32_t(companies[0]);
+    g_currentCompanyId = companies.empty() || plan.humanSeats > 0 ? 0 : int32_t(companies[0]);
     if (Player* first = getPlayer(uint32_t(g_localPlayerId)); first && !companies.empty()) first->human = 1;
 
     if (plan.founderMoney > 0) {
@@ -497,7 +553,9 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
                         " lines, " + std::to_string(tally.skippedIndustries) + " industries, " +
                         std::to_string(tally.skippedTrains) + " trains)");
     }
-    return takeMapFile(plan.name, file) || fail(error, plan, "not saved");
+    const bool saved =
+        plan.humanSeats > 0 ? takeSeatedMapFile(plan.name, file) : takeMapFile(plan.name, file);
+    return saved || fail(error, plan, "not saved");
 }
 
 // One world's build with the globals it touches put back afterwards, so what builds next does not

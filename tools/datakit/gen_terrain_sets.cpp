@@ -7,6 +7,7 @@
 #include "datakit/color_tables.h"
 #include "datakit/gen_images.h"
 #include "datakit/hash3.h"
+#include "datakit/worlds.h"
 #include "railway/track_graphics.h"
 #include "world/tables/track_shapes.h"
 #include "world/terrain_tables.h"
@@ -139,66 +140,84 @@ bool inPiece(int32_t kind, int32_t turn, int32_t x, int32_t y, uint32_t seed) {
     }
 }
 
-void writeGround(Output& out) {
-    const TerrainTables& t = terrainTables();
-    std::vector<ImageSource> images;
-    for (int32_t i = 0; i < t.imageCount; ++i) {
-        const int32_t type = t.imageType[i];
-        const uint32_t seed = uint32_t(100 + i);
-        if (!t.imageIsEdge[i]) {
-            images.push_back(texture([&](int32_t x, int32_t y) { return groundTexel(type, seed, x, y); }));
-            continue;
+// Every image of "ground.imb": the plain tiles of each type, then its edge pieces. Drawn once: the
+// terrain sets and the maps' previews both take them.
+const std::vector<ImageSource>& groundImages() {
+    static const std::vector<ImageSource> images = [] {
+        const TerrainTables& t = terrainTables();
+        std::vector<ImageSource> list;
+        for (int32_t i = 0; i < t.imageCount; ++i) {
+            const int32_t type = t.imageType[i];
+            const uint32_t seed = uint32_t(100 + i);
+            if (!t.imageIsEdge[i]) {
+                list.push_back(texture([&](int32_t x, int32_t y) { return groundTexel(type, seed, x, y); }));
+                continue;
+            }
+            int32_t e = t.imageEdgeIndex[i], kind = e, turn = 0;
+            if (type == kBaseGroundType)
+                kind = e < 2 ? 1 : std::min(e - 2, 4); // 0, 1: the river mouths
+            else if (isUnblendedType(type))
+                kind = e % 3, turn = e / 3;
+            list.push_back(texture([&](int32_t x, int32_t y) {
+                return inPiece(kind, turn, x, y, seed) ? groundTexel(type, uint32_t(100 + type), x, y)
+                                                       : uint8_t(kClear);
+            }));
         }
-        int32_t e = t.imageEdgeIndex[i], kind = e, turn = 0;
-        if (type == kBaseGroundType)
-            kind = e < 2 ? 1 : std::min(e - 2, 4); // 0, 1: the river mouths
-        else if (isUnblendedType(type))
-            kind = e % 3, turn = e / 3;
-        images.push_back(texture([&](int32_t x, int32_t y) {
-            return inPiece(kind, turn, x, y, seed) ? groundTexel(type, uint32_t(100 + type), x, y)
-                                                   : uint8_t(kClear);
-        }));
-    }
-    out.addPackItem(kMainPack, "ground.imb", encodeImageSet(images));
+        return list;
+    }();
+    return images;
+}
 
-    // The flat colours: each ground image's mean colour, dark at light 0, as drawn at 16, pale at 31.
+void writeGround(Output& out) {
+    out.addPackItem(kMainPack, "ground.imb", encodeImageSet(groundImages()));
+    const std::vector<uint16_t>& flat = kitFlatColours();
     Bytes wide = {'F', 'C', '1', '6'}, narrow1 = {'F', 'C', '8', '1'}, narrow2 = {'F', 'C', '8', '2'};
     const Bytes nearest1 = nearestColorTable(kitPalette(0)), nearest2 = nearestColorTable(kitPalette(2));
-    for (int32_t i = 0; i < kGroundImages; ++i) {
-        double sum[3] = {}, count = 0;
-        if (i < t.imageCount) {
-            const Canvas c = [&] {
-                Canvas full(kSide, kSide);
-                const ImageSource& src = images[size_t(i)];
-                const PieceSource& piece = src.frames[0].pieces[0];
-                full.pixels.assign(piece.data.begin(), piece.data.end());
-                return full;
-            }();
-            for (uint8_t p : c.pixels) {
-                if (p == kClear) continue;
-                const uint16_t rgb = kitColour555(p);
-                sum[0] += rgb >> 10 & 31, sum[1] += rgb >> 5 & 31, sum[2] += rgb & 31;
-                ++count;
-            }
-        }
-        for (int32_t l = 0; l < 32; ++l) {
-            uint32_t rgb[3];
-            for (int k = 0; k < 3; ++k) {
-                const double mean = count ? sum[k] / count : 0;
-                const double v = l <= 16 ? mean * l / 16 : mean + (31 - mean) * (l - 16) / 32;
-                rgb[k] = uint32_t(std::clamp(int(v + 0.5), 0, 31));
-            }
-            const uint16_t key = uint16_t(rgb[0] << 10 | rgb[1] << 5 | rgb[2]);
-            wide.push_back(uint8_t(key & 0xFF));
-            wide.push_back(uint8_t(key >> 8));
-            narrow1.push_back(nearest1[key]);
-            narrow2.push_back(nearest2[key]);
-        }
+    for (const uint16_t key : flat) {
+        wide.push_back(uint8_t(key & 0xFF));
+        wide.push_back(uint8_t(key >> 8));
+        narrow1.push_back(nearest1[key]);
+        narrow2.push_back(nearest2[key]);
     }
     out.addPackItem(kMainPack, "FLATC16.DAT", std::move(wide));
     out.addPackItem(kMainPack, "FLATC81.DAT", std::move(narrow1));
     out.addPackItem(kMainPack, "FLATC82.DAT", std::move(narrow2));
 }
+
+} // namespace
+
+const std::vector<uint16_t>& kitFlatColours() {
+    // Each ground image's mean colour, dark at light 0, as drawn at 16, pale at 31.
+    static const std::vector<uint16_t> table = [] {
+        const TerrainTables& t = terrainTables();
+        const std::vector<ImageSource>& images = groundImages();
+        std::vector<uint16_t> colours;
+        colours.reserve(size_t(kGroundImages) * 32);
+        for (int32_t i = 0; i < kGroundImages; ++i) {
+            double sum[3] = {}, count = 0;
+            if (i < t.imageCount)
+                for (uint8_t p : images[size_t(i)].frames[0].pieces[0].data) {
+                    if (p == kClear) continue;
+                    const uint16_t rgb = kitColour555(p);
+                    sum[0] += rgb >> 10 & 31, sum[1] += rgb >> 5 & 31, sum[2] += rgb & 31;
+                    ++count;
+                }
+            for (int32_t l = 0; l < 32; ++l) {
+                uint32_t rgb[3];
+                for (int k = 0; k < 3; ++k) {
+                    const double mean = count ? sum[k] / count : 0;
+                    const double v = l <= 16 ? mean * l / 16 : mean + (31 - mean) * (l - 16) / 32;
+                    rgb[k] = uint32_t(std::clamp(int(v + 0.5), 0, 31));
+                }
+                colours.push_back(uint16_t(rgb[0] << 10 | rgb[1] << 5 | rgb[2]));
+            }
+        }
+        return colours;
+    }();
+    return table;
+}
+
+namespace {
 
 // A band of the given half width from the centre toward a side (0 north, 1 east, 2 south, 3 west)
 // or, for sides 4..7, a diagonal toward a corner (north-east, south-east, south-west, north-west).

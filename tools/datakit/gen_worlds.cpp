@@ -28,6 +28,7 @@
 #include "world/world_create.h"
 #include "world/world_file.h"
 #include "world/world_file_parts.h"
+#include "world/world_preview.h"
 #include "world/world_tables.h"
 
 #include <algorithm>
@@ -156,14 +157,19 @@ void drawKitPreview(uint8_t* picture, int32_t side, int32_t rowPixels) {
             std::memcpy(picture + (size_t(py) * size_t(rowPixels) + size_t(px)) * 2, &v, 2);
         }
 }
+// A map's preview as the game draws it: the overview of its terrain, from the kit's own flat colours.
+void drawKitOverview(uint8_t* picture, int32_t side, int32_t rowPixels) {
+    drawWorldPreviewIn(kitFlatColours(), picture, side, rowPixels);
+}
 } // namespace
 
-bool takeWorldFile(const char* name, std::vector<uint8_t>* file) {
+bool takeWorldFile(const char* name, std::vector<uint8_t>* file, bool overviewPreview) {
     const std::string memoryName = std::string("\x01") + name; // a memory stream, not a disk file
     // A human chairman is saved with his machine's identity; the kit's files are the same on every
     // machine, and built with the engine started or not, so they carry none.
     EngineSettings* const settings = std::exchange(g_engineSettings, nullptr);
-    const auto drawn = std::exchange(g_worldFileHooks.drawPreview, drawKitPreview);
+    const auto drawn =
+        std::exchange(g_worldFileHooks.drawPreview, overviewPreview ? drawKitOverview : drawKitPreview);
     const bool saved = saveWorldFile(memoryName.c_str(), true);
     g_worldFileHooks.drawPreview = drawn;
     g_engineSettings = settings;
@@ -202,6 +208,15 @@ bool takeMapFile(const char* name, std::vector<uint8_t>* file, bool humanInEvery
     const bool editor = g_mapEditorMode;
     g_mapEditorMode = true;
     const bool saved = takeWorldFile(name, file);
+    g_mapEditorMode = editor;
+    return saved;
+}
+
+bool takeSeatedMapFile(const char* name, std::vector<uint8_t>* file) {
+    recountPlayerTallies();
+    const bool editor = g_mapEditorMode;
+    g_mapEditorMode = true;
+    const bool saved = takeWorldFile(name, file, true);
     g_mapEditorMode = editor;
     return saved;
 }

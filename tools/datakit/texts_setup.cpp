@@ -49,12 +49,14 @@ const std::vector<KitText>& setupTexts() {
         {373, "You are already hosting a session. Close it and host a new one?"},
         {517, "Name of the session"},
         {518, "Waiting for another player to join... (Esc stops waiting)"},
+        // AUTO JOIN while the connection lists no session.
+        {521, "Waiting for a session to join... (Esc stops waiting)"},
         // The corner while the sessions are looked for.
         {456, "Looking for sessions..."},
         {2860, "player(s)"},
         // A player gone from the session (%1 his name), and the host's finding that the machines' games
         // have drifted apart (the status line adds which figures differ).
-        {2319, "%1 has left the game. The computer takes over his chairman."},
+        {2319, "%1 has left the game. The computer takes over that chairman."},
         {2320, "The players' games differ"},
         {2861, "Connecting..."},
         // The version line and the player list's columns; a computer row without a slot.

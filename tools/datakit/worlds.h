@@ -14,12 +14,19 @@ bool buildCoalWorld(std::vector<uint8_t>* file, std::string* error);
 // The KITRIVALS world file's bytes (three computer chairmen, an idle human, no company yet).
 bool buildRivalWorld(std::vector<uint8_t>* file, std::string* error);
 // Saves the world being built as a world file in memory, copies its bytes out and tears the world
-// down; false when it could not be saved.
-bool takeWorldFile(const char* name, std::vector<uint8_t>* file);
+// down; false when it could not be saved. Its colour preview is the overview of its terrain, or with
+// overviewPreview false, water, track and land in three flat colours.
+bool takeWorldFile(const char* name, std::vector<uint8_t>* file, bool overviewPreview = false);
 // The same for a map, with the colour preview the file chooser shows drawn by the kit. With
 // humanInEverySeat its limits admit a human in every chairman's seat: a network game of that many
 // machines may start on it.
 bool takeMapFile(const char* name, std::vector<uint8_t>* file, bool humanInEverySeat = false);
+// The same for a map whose seats are its chairmen's as the editor keeps them: the limits counted from
+// each chairman's seat flags (who must sit, whether a computer or a human may), the preview the
+// overview of its terrain.
+bool takeSeatedMapFile(const char* name, std::vector<uint8_t>* file);
+// The flat colour table the kit writes as "FLATC16.DAT": each ground image's colour at 32 lights.
+const std::vector<uint16_t>& kitFlatColours();
 // Runs a world's build and puts back what a build touches (the game's random stream, the local seat
 // and the current company), so the kit's other worlds keep their bytes whatever ran before them.
 bool buildKeepingGameState(const std::function<bool()>& build);

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -135,6 +136,81 @@ class ServedUdp final : public plat::NetTransport {
     std::thread thread_;
 };
 
+// A joiner's transport that loses the first roster (message 6) sent to it, so that it joins on the
+// host's second answer, and on which the first ready toggle (command 8 in a message 7) it sends arrives,
+// is lost (the message layer sends it again), is held back past 5 s, or arrives twice.
+enum class Fate { Arrives, Lost, Late, Twice };
+class FatedTransport final : public plat::NetTransport {
+  public:
+    FatedTransport(std::unique_ptr<plat::NetTransport> inner, Fate fate)
+        : inner_(std::move(inner)), fate_(fate) {}
+    uint32_t packetOverhead() const override { return inner_->packetOverhead(); }
+    uint32_t enumerationTimeoutMs() const override { return inner_->enumerationTimeoutMs(); }
+    std::vector<plat::NetSessionInfo> enumerateSessions() override { return inner_->enumerateSessions(); }
+    bool hostSession(const std::string& name, uint32_t id) override { return inner_->hostSession(name, id); }
+    bool joinSession(const plat::NetGuid& instance) override { return inner_->joinSession(instance); }
+    void closeSession() override { inner_->closeSession(); }
+    uint32_t ownId() const override { return inner_->ownId(); }
+    void send(uint32_t to, const void* data, size_t size) override {
+        releaseLate();
+        const auto* p = static_cast<const uint8_t*>(data);
+        const bool command = size > kNetPacketHeader + 3 && p[5] == 0 && p[6] == 0 &&
+                             p[kNetPacketHeader] == 7 && p[kNetPacketHeader + 3] == kSetupReadyToggle;
+        if (command && !met_) {
+            met_ = true;
+            if (fate_ == Fate::Lost) return;
+            if (fate_ == Fate::Late) {
+                late_ = {to, std::vector<uint8_t>(p, p + size), getTickMs() + 5100};
+                return;
+            }
+            if (fate_ == Fate::Twice) inner_->send(to, data, size);
+        }
+        inner_->send(to, data, size);
+    }
+    bool receive(plat::NetEvent& event) override {
+        releaseLate();
+        while (inner_->receive(event)) {
+            const std::vector<uint8_t>& p = event.bytes;
+            const uint32_t id = p.size() > kNetPacketHeader ? uint32_t(p[3] | p[4] << 8) : 0;
+            if (!lostRoster_ && p.size() > kNetPacketHeader && p[5] == 0 && p[6] == 0 &&
+                p[kNetPacketHeader] == 6)
+                lostRoster_ = id | 0x10000;
+            if (lostRoster_ && id == (lostRoster_ & 0xFFFF) && event.kind != plat::NetEventKind::PeerGone)
+                continue;
+            return true;
+        }
+        return false;
+    }
+    void setSessionHost(uint32_t id) override { inner_->setSessionHost(id); }
+    uint32_t sessionHostId() const override { return inner_->sessionHostId(); }
+    void disableJoining() override { inner_->disableJoining(); }
+    void confirmPeer(uint32_t id) override { inner_->confirmPeer(id); }
+    int systemError() const override { return inner_->systemError(); }
+
+  private:
+    void releaseLate() {
+        if (late_.bytes.empty() || int32_t(getTickMs() - late_.due) < 0) return;
+        inner_->send(late_.to, late_.bytes.data(), late_.bytes.size());
+        late_.bytes.clear();
+    }
+    struct Held {
+        uint32_t to = 0;
+        std::vector<uint8_t> bytes;
+        uint32_t due = 0;
+    };
+    std::unique_ptr<plat::NetTransport> inner_;
+    Fate fate_;
+    bool met_ = false;
+    uint32_t lostRoster_ = 0; // the lost roster's message id, with bit 16 once it is known
+    Held late_;
+};
+
+// The command pipeline's state and queues, which a program has once: machines given one each keep the
+// batches, serials and set-up passes of their own.
+struct Pipe {
+    CommandPipelineState state{};
+    RecordTable* tables[4]{};
+};
 struct Machine {
     std::unique_ptr<plat::NetTransport> transport;
     OptionsRecord options{};
@@ -142,6 +218,8 @@ struct Machine {
     // Until this time the machine is dead: what reaches it is lost and it sends nothing.
     uint32_t deafUntil = 0;
     bool dead = false;
+    // A command pipeline of its own (SessionTest::ownPipe); none: the test's one.
+    std::unique_ptr<Pipe> pipe;
 };
 
 class SessionTest : public ::testing::Test {
@@ -163,8 +241,13 @@ class SessionTest : public ::testing::Test {
         };
     }
     void TearDown() override {
-        for (auto& mc : machines)
+        for (auto& mc : machines) {
+            Pipe* before = mc->pipe ? swapPipe(mc->pipe.get()) : nullptr;
             closeNetSession(mc->m);
+            if (!mc->pipe) continue;
+            destroyCommandQueueTables();
+            swapPipe(before);
+        }
         machines.clear();
         hub.reset();
         if (udp) {
@@ -231,7 +314,42 @@ class SessionTest : public ::testing::Test {
             }
             return;
         }
+        if (!mc.pipe) return pollNetSession(mc.m);
+        // A machine with a pipeline of its own polls on it and runs its queue, as its program's loop does.
+        Pipe* before = swapPipe(mc.pipe.get());
         pollNetSession(mc.m);
+        NetMachine* installed = installedNetMachine();
+        installNetHooks(&mc.m);
+        runQueuedCommands();
+        installNetHooks(installed);
+        swapPipe(before);
+    }
+    static std::array<RecordTable**, 4> pipeTables() {
+        return {&g_localCommandQueue, &g_outgoingCommandQueue, &g_heldCommandMessages, &g_delayedNetMessages};
+    }
+    // The pipeline in use becomes the given one; the one in use before is returned.
+    Pipe* swapPipe(Pipe* next) {
+        Pipe* before = activePipe;
+        if (next == before) return before;
+        before->state = g_commands;
+        for (size_t i = 0; i < 4; ++i)
+            before->tables[i] = *pipeTables()[i];
+        g_commands = next->state;
+        for (size_t i = 0; i < 4; ++i)
+            *pipeTables()[i] = next->tables[i];
+        activePipe = next;
+        return before;
+    }
+    // Gives a machine a fresh pipeline of its own.
+    void ownPipe(Machine& mc) {
+        if (!activePipe) activePipe = &sharedPipe;
+        mc.pipe = std::make_unique<Pipe>();
+        Pipe* before = swapPipe(mc.pipe.get());
+        for (RecordTable** t : pipeTables())
+            *t = nullptr;
+        createCommandQueueTables();
+        g_commands = CommandPipelineState{};
+        swapPipe(before);
     }
     // Every machine polled every 10 ms for this long.
     void run(uint32_t ms) {
@@ -268,6 +386,8 @@ class SessionTest : public ::testing::Test {
     }
 
     static SessionTest* s_current;
+    Pipe sharedPipe;
+    Pipe* activePipe = nullptr;
     bool udp = false;
     plat::NetImpairment impairment;
     std::shared_ptr<plat::NetHub> hub;
@@ -792,6 +912,61 @@ TEST_F(SessionTest, RemovedPlayerGoesToTheComputer) {
 
 // A client's command goes to the host and comes back to it in the host's batch.
 int g_seedsRun;
+// A client's ready toggles (set-up command 8) go through the host's batches, each run once on every
+// machine in batch order, whatever becomes of the first on its way: every machine shows the row ready
+// exactly when an odd number was sent. Each machine runs its own pipeline, as its program does, and the
+// host answers each join with the whole set-up record (command 5, clearing every ready mark); the
+// joiner's first roster is lost, so the batch of the first answer reaches it only after it joined.
+TEST_F(SessionTest, ReadyTogglesMarkTheRowAlikeOnEveryMachine) {
+    installSessionCommands();
+    g_netDispatchHooks.broadcastGameSetup = [](NetMachine&) { broadcastGameSetup(); };
+    const std::pair<Fate, const char*> fates[] = {
+        {Fate::Arrives, "arrives"}, {Fate::Lost, "lost"}, {Fate::Late, "late"}, {Fate::Twice, "twice"}};
+    for (const auto& [fate, what] : fates)
+        for (int toggles : {1, 2}) {
+            SCOPED_TRACE(std::string("the first toggle ") + what +
+                         ", toggles sent: " + std::to_string(toggles));
+            if (!hub) hub = plat::makeNetHub(impairment);
+            // A record a peer takes: no scenario chosen, the neutral percentages.
+            g_gameSetup = GameSetupRecord{};
+            g_gameSetup.percentages[0] = g_gameSetup.percentages[1] = 5;
+            Machine& host = add();
+            ownPipe(host);
+            Pipe* shared = swapPipe(host.pipe.get());
+            ASSERT_TRUE(hostNetSession(host.m, "Test"));
+            swapPipe(shared);
+            auto mc = std::make_unique<Machine>();
+            mc->transport = std::make_unique<FatedTransport>(plat::openHubEndpoint(hub), fate);
+            mc->m.transport = mc->transport.get();
+            mc->m.options = &mc->options;
+            ownPipe(*mc);
+            machines.push_back(std::move(mc));
+            Machine& client = *machines.back();
+            swapPipe(client.pipe.get());
+            ASSERT_TRUE(openNetSession(client.m, kNetConnectionTcpIp, ""));
+            ASSERT_TRUE(join(client));
+            for (int t = 0; t < toggles; ++t) {
+                installNetHooks(&client.m);
+                sendReadyToggle(client.m.ownPlayerId);
+                installNetHooks(nullptr);
+                run(100);
+            }
+            swapPipe(shared);
+            run(20000);
+            const uint32_t id = client.m.ownPlayerId;
+            for (Machine* each : {&host, &client}) {
+                const NetPlayerRow* row = findNetPlayer(each->m, id);
+                ASSERT_NE(row, nullptr);
+                EXPECT_EQ((row->flags & kNetReady) != 0, toggles % 2 == 1)
+                    << (each == &host ? "on the host" : "on the client");
+            }
+            TearDown();
+            SetUp();
+            installSessionCommands();
+            g_netDispatchHooks.broadcastGameSetup = [](NetMachine&) { broadcastGameSetup(); };
+        }
+}
+
 TEST_F(SessionTest, ClientCommandComesBackInABatch) {
     makeSession(2);
     // A game command waits for the game: on the set-up screen the set-up pass drops it.

@@ -15,6 +15,7 @@
 #include "world/world_hash.h"
 #include "world/world_tables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -479,6 +480,96 @@ TEST_F(SetupProtocolTest, TheStartSeatsFromTheHostsRecordWithTheSeatsPresentThen
         ++(getPlayer(id)->human ? humans : computers);
     EXPECT_EQ(humans, 4);
     EXPECT_EQ(computers, seatedForThree - 1);
+}
+
+// The kit's maps for several humans, started by a session as the host's record seats it, with no
+// computers asked for: every machine plays a chairman of its own, and each computer company keeps its
+// chairman, a computer (a seat left out would drop him and leave his company without one); a session
+// larger than the map's human seats is not seated.
+struct SeatedMapCase {
+    const char* map;
+    int32_t seats;
+    bool seated;
+    int32_t computers, companies;
+};
+
+class SeatedMapStart : public SetupProtocolTest, public testing::WithParamInterface<SeatedMapCase> {};
+
+TEST_P(SeatedMapStart, EveryMachineAndEveryComputerCompanyHasItsChairman) {
+    const SeatedMapCase& c = GetParam();
+    uint8_t entry[kScenarioEntrySize];
+    ASSERT_TRUE(loadScenarioSummary(entry, c.map, false));
+    // Chosen inside the session, as its chooser offers it (a machine alone is not offered these maps).
+    hostSession(c.seats);
+    g_setupLocalFileName = c.map;
+    sendScenarioChoice(entry);
+    if (!c.seated) {
+        EXPECT_EQ(g_setupStatus, kSetupUnseated);
+        return;
+    }
+    ASSERT_EQ(g_setupStatus, kSetupFits);
+    for (NetPlayerRow& row : g_netPlayerRows)
+        row.flags |= kNetReady | kNetFileReported | kNetHasFile;
+    sendStartGame();
+    ASSERT_TRUE(g_commands.gameRunning);
+    std::vector<uint32_t> netPlayers;
+    int32_t computers = 0;
+    for (uint32_t id = g_playerTable->firstId(); id; id = g_playerTable->nextId(id)) {
+        const Player* p = getPlayer(id);
+        const uint32_t machine = p->netPlayerId;
+        if (p->human)
+            netPlayers.push_back(machine);
+        else
+            ++computers;
+    }
+    std::sort(netPlayers.begin(), netPlayers.end());
+    std::vector<uint32_t> machines;
+    for (int32_t i = 1; i <= c.seats; ++i)
+        machines.push_back(uint32_t(i));
+    EXPECT_EQ(netPlayers, machines) << "each machine plays one chairman";
+    EXPECT_GE(computers, c.computers) << "the companies' chairmen and the seats a computer must fill";
+    int32_t companies = 0;
+    for (uint32_t id = g_companyTable->firstId(); id; id = g_companyTable->nextId(id)) {
+        ++companies;
+        const uint32_t chairman = getCompany(id)->controllingPlayer;
+        ASSERT_TRUE(chairman && isLiveRecord(g_playerTable, chairman)) << getCompany(id)->name;
+        const uint32_t human = getPlayer(chairman)->human;
+        EXPECT_EQ(human, 0u) << getCompany(id)->name;
+    }
+    EXPECT_EQ(companies, c.companies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KitMaps, SeatedMapStart,
+    testing::Values(SeatedMapCase{"KITCOMMON", 2, true, 0, 0}, SeatedMapCase{"KITCOMMON", 4, true, 0, 0},
+                    SeatedMapCase{"KITDELTA", 2, true, 1, 1}, SeatedMapCase{"KITDELTA", 3, false, 0, 0},
+                    SeatedMapCase{"KITBRAES", 2, true, 3, 2}, SeatedMapCase{"KITBRAES", 3, true, 2, 2}));
+
+// The computer count is the session's own choice, kept from map to map while it fits: a map whose
+// chairs need a computer raises it (the estuary's company chairman), the meadows chosen next keep that
+// computer beside the two machines' chairmen (as the highlands' three leave them two), and the start
+// seats what the count says once a player has changed it.
+TEST_F(SetupProtocolTest, TheComputerCountAnEarlierMapRaisedStaysWhileTheNextMapSeatsIt) {
+    hostSession(2);
+    uint8_t entry[kScenarioEntrySize];
+    for (const char* map : {"KITDELTA", "KITCOMMON"}) {
+        ASSERT_TRUE(loadScenarioSummary(entry, map, false));
+        g_setupLocalFileName = map;
+        sendScenarioChoice(entry);
+        ASSERT_EQ(g_setupStatus, kSetupFits) << map;
+    }
+    EXPECT_EQ(g_gameSetup.computerPlayers, 1);
+    sendComputerCountChange(1);
+    EXPECT_EQ(g_gameSetup.computerPlayers, 2);
+    for (NetPlayerRow& row : g_netPlayerRows)
+        row.flags |= kNetReady | kNetFileReported | kNetHasFile;
+    sendStartGame();
+    ASSERT_TRUE(g_commands.gameRunning);
+    int32_t humans = 0, computers = 0;
+    for (int32_t n = 0; n < getPlayerCount(); ++n)
+        ++(getRosterPlayer(n)->human ? humans : computers);
+    EXPECT_EQ(humans, 2);
+    EXPECT_EQ(computers, 2);
 }
 
 // A joiner reads the world the start names while the host already plays: the host's releases far ahead

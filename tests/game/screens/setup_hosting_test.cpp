@@ -10,6 +10,7 @@
 #include "engine/language.h"
 #include "engine/options.h"
 #include "net/connections.h"
+#include "net/dispatch.h"
 #include "net/message_layer.h"
 #include "net/net_hooks.h"
 #include "net/net_machine.h"
@@ -26,6 +27,7 @@
 #include "screens/setup_window_ids.h"
 #include "sim/command_line.h"
 #include "ui/cursor.h"
+#include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window_manager.h"
@@ -320,6 +322,105 @@ TEST_F(SetupHostingTest, EscapeEndsAutoHostsWait) {
     EXPECT_EQ(setupState(), 6);
     EXPECT_TRUE(listedElsewhere().empty());
 }
+
+// AUTO JOIN on the loopback, where no session is listed, looks again every 3 s: its text says so and
+// that Escape stops it; a click on HOST meanwhile is dropped, Escape ends the wait, and the connection's
+// panel then answers a press.
+TEST_F(SetupHostingTest, EscapeEndsAutoJoinsWait) {
+    startAtSetUpScreen();
+    g_engineHooks.idle = idleStep;
+    openTcpIp();
+    static int32_t idleAfterEscape, idleSteps;
+    static bool shownWhileWaiting;
+    idleAfterEscape = -1;
+    idleSteps = 0;
+    shownWhileWaiting = false;
+    g_whileIdle = [] {
+        const bool waiting = cornerText() == getText(521);
+        if (idleAfterEscape >= 0) ++idleAfterEscape;
+        if (++idleSteps == 3000) {
+            // Half a minute of looking, past any Escape: the connection stops listing, and the test fails.
+            ADD_FAILURE() << "the wait went on";
+            g_setupSessionCalls.refreshSessionList = nullptr;
+        }
+        if (idleAfterEscape >= 0 || !waiting) return;
+        shownWhileWaiting = true;
+        const Control* host = setupControl(kSetupHostSession);
+        postClick(host->screenX() + 10, host->screenY() + 10);
+        postKey(27, 1);
+        idleAfterEscape = 0;
+    };
+    press(kSetupAutoJoin);
+    g_whileIdle = nullptr;
+    installSetupSessionCalls();
+    EXPECT_TRUE(shownWhileWaiting) << "the wait's text";
+    EXPECT_FALSE(std::string(getText(521)).empty()) << "the kit's text";
+    EXPECT_GE(idleAfterEscape, 0);
+    EXPECT_TRUE(cornerText().empty());
+    EXPECT_EQ(g_cursorManager->busyDepth, 0);
+    EXPECT_EQ(setupState(), 6);
+    EXPECT_TRUE(isNetSessionOpen()) << "the connection stays open";
+    pass(3);
+    EXPECT_FALSE(boxSeen(getText(517))) << "the click on HOST was dropped";
+    EXPECT_EQ(isNetHost(programNetMachine()), 0u);
+    press(kSetupHostSession);
+    EXPECT_TRUE(boxSeen(getText(517))) << "HOST answers after the wait";
+    EXPECT_EQ(setupState(), 7);
+}
+
+// A player leaves the lobby (his machine's message 12): this machine's player list holds at once one
+// row per seat left, each named for its own player, whether the leaver hosted (the list's machine may
+// take the host's part), or was a member this machine removes at once or through the new host's command.
+namespace {
+struct LeaveCase {
+    const char* name;
+    std::vector<const char*> players; // ids 1000 on, the first hosting
+    uint32_t own, leaver;
+    std::vector<std::string> listed;
+};
+const std::vector<LeaveCase>& leaveCases() {
+    static const std::vector<LeaveCase> cases = {
+        {"HostOfTwoLeavesThisMachineHostsOn", {"Ann", "Bob"}, 1001, 1000, {"Bob"}},
+        {"MemberLeavesAClientOfThree", {"Ann", "Bob", "Cid"}, 1001, 1002, {"Ann", "Bob"}},
+        {"HostOfThreeLeavesThisMachineHostsOn", {"Ann", "Bob", "Cid"}, 1001, 1000, {"Bob", "Cid"}},
+        {"MemberLeavesTheHostOfThree", {"Ann", "Bob", "Cid"}, 1000, 1001, {"Ann", "Cid"}},
+    };
+    return cases;
+}
+} // namespace
+
+class AfterALeave : public SetupHostingTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(AfterALeave, TheListHoldsOneRowPerSeatLeft) {
+    const LeaveCase& c = leaveCases()[GetParam()];
+    startAtSetUpScreen();
+    g_engineHooks.idle = idleStep;
+    openTcpIp();
+    NetMachine& m = programNetMachine();
+    m.session.sessionId = m.joinedSessionId = 77;
+    m.ownPlayerId = c.own;
+    m.hostPlayerId = m.session.hostPlayerId = 1000;
+    m.hostedSessionId = c.own == 1000 ? 77 : 0;
+    for (size_t i = 0; i < c.players.size(); ++i) {
+        NetPlayerRow row{};
+        row.playerId = 1000 + uint32_t(i);
+        copyStringN(row.name, c.players[i], sizeof row.name - 1);
+        addNetPlayerRow(m, row);
+    }
+    setSetupState(7);
+    g_netDispatchHooks.playerLeft(m, c.leaver);
+    const auto* list = dynamic_cast<const ListBoxControl*>(setupControl(kSetupPlayerList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(getSeatCount(), int32_t(c.listed.size()));
+    ASSERT_EQ(list->rowCount(), getSeatCount() + g_gameSetup.computerPlayers);
+    EXPECT_EQ(std::vector<std::string>(list->rowTexts.begin(), list->rowTexts.begin() + getSeatCount()),
+              c.listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AfterALeave, ::testing::Range(size_t(0), leaveCases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& i) {
+                             return leaveCases()[i.param].name;
+                         });
 
 // The session's name typed into box 517 as a player does, the whole of it reaching the window at once
 // (the program was busy while he typed): a click in the field, the offered name rubbed out, "river",
