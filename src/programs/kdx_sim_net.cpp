@@ -60,8 +60,9 @@ constexpr uint32_t kFindSessionMs = 60000;
 // A join round is seven join messages, each answered by a roster; both are unguaranteed messages of
 // several packets that arrive only whole, so on a lossy network a round may well get no roster: at
 // 30 % loss a join (2 packets) and a two-row roster (3) both arrive one time in six, and a round of
-// seven fails about one time in four. A joiner tries this many rounds...
-constexpr uint32_t kJoinRounds = 6;
+// seven fails about one time in four; a third machine's three-row roster fails a round about two times
+// in five, so six rounds left one join in a few hundred outside. A joiner tries this many rounds...
+constexpr uint32_t kJoinRounds = 12;
 // ...and the host waits for them all before it gives the start up.
 constexpr uint32_t kStartWaitMs = kJoinRounds * kJoinAttempts * kJoinAttemptMs + 60000;
 
