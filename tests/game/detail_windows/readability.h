@@ -266,7 +266,8 @@ inline bool namesAField(const Window* w, const Control* c, const std::string& te
     if (last == std::string::npos || text[last] == '.' || text[last] == '!' || text[last] == '?' ||
         text.front() == '(' || standsAlone(c))
         return false;
-    if (std::any_of(text.begin(), text.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
+    if (std::any_of(text.begin(), text.end(),
+                    [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
         return false;
     const size_t colon = text.find(':');
     if (colon != std::string::npos && colon < last) return false;

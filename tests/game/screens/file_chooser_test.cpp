@@ -386,7 +386,7 @@ TEST_F(FileChooserTest, FilesAreFoundByGameNameAndTheDefaultMapIsTheNamedOne) {
     EXPECT_EQ(map, getText(98));
 }
 
-// The kit's maps, as a new game lists them: a name, room for one seat, a start year, and a picture in
+// The kit's maps, as a new game lists them: a name, room for its least seats, a start year, and a picture in
 // the header's rows of 117 whose last column and row stay blank.
 TEST_F(FileChooserTest, TheKitsMapsCarryNamesLimitsYearsAndPictures) {
     g_fileChooser.mode = kChooseSetupMap;
@@ -402,8 +402,12 @@ TEST_F(FileChooserTest, TheKitsMapsCarryNamesLimitsYearsAndPictures) {
         }
         EXPECT_STREQ(e.header.name, e.fileName);
         EXPECT_GE(+e.header.startYear, 1800u);
+        // A map for several humans is offered to a session of as many seats as it wants at least.
+        const uint32_t least = e.header.playerTallies[2];
+        g_netPlayerCount = least > 1 ? int32_t(least) : 0;
         EXPECT_TRUE(headerFitsChooserMode(e.header, kChooseSetupNewGameMap))
-            << "a new game of one seat may use it";
+            << "a new game of " << std::max(least, 1u) << " seats may use it";
+        g_netPlayerCount = 0;
         int32_t coloured = 0, edge = 0;
         for (int32_t y = 0; y < 117; ++y)
             for (int32_t x = 0; x < 117; ++x) {
