@@ -1096,9 +1096,7 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         {"side list's trains",
          [] {
              setScreenMode(kMainMapScreen, 1);
-             const Control* tab = control(kTrainTabButton);
-             ASSERT_NE(tab, nullptr);
-             click(tab->screenX() + tab->rec.width / 2, tab->screenY() + tab->rec.height / 2);
+             pressControl(kTrainTabButton);
              wrapList(kTrainList);
              paintScreen();
          },
@@ -1113,9 +1111,7 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         {"side list's stations",
          [] {
              setScreenMode(kMainMapScreen, 1);
-             const Control* tab = control(kStationTabButton);
-             ASSERT_NE(tab, nullptr);
-             click(tab->screenX() + tab->rec.width / 2, tab->screenY() + tab->rec.height / 2);
+             pressControl(kStationTabButton);
              wrapList(kStationList);
              paintScreen();
          },
