@@ -8,6 +8,9 @@
 #include "support/screenshot.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
+#include "ui/window_manager.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -51,6 +54,39 @@ inline void typeInto(Window* box, uint16_t field, const char* text) {
 inline bool screenSettled() {
     return !isScreenUpdating() && dirtyRects().empty() && g_refreshSuspended == 0;
 }
+
+// A window that runs a loop of its own: measured from the idle hook once it stands on top, painted
+// and settled, then left by a click on one of its controls (the top window's, else any window's);
+// boxes met on the way are accepted.
+struct OnTop {
+    static inline std::function<bool()> ready;
+    static inline std::function<void()> measure;
+    static inline uint32_t leave = 0;
+    static inline bool measured = false;
+    static inline int32_t waited = 0;
+    static void leaveNow() {
+        const Control* c = g_topWindow ? g_topWindow->findControl(leave) : nullptr;
+        if (!c && leave) c = findControlInAnyWindow(leave);
+        if (c) postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    }
+    static void idle() {
+        // A window that never gets ready is left all the same, so the test goes on to say so.
+        if (!measured && ++waited > 5000) {
+            measured = true;
+            ADD_FAILURE() << "the window never got ready";
+            leaveNow();
+            return;
+        }
+        if (measured || !ready || !ready() || !screenSettled()) {
+            driveBoxes();
+            return;
+        }
+        keepUiAlive();
+        measured = true;
+        measure();
+        leaveNow();
+    }
+};
 
 // The screen's golden hash, its PCX also written into $KDX_SHOTS (when set) as name.pcx to be looked at.
 inline std::string goldenShot(const char* name) {

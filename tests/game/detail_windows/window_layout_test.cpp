@@ -804,34 +804,7 @@ void expectPicturesDepictSomething(const std::string& window, uint32_t first, ui
     }
 }
 
-// A window that runs a loop of its own: measured from the idle hook once it stands on top, painted
-// and settled, then left by a click on one of its controls.
-struct OnTop {
-    static inline std::function<bool()> ready;
-    static inline std::function<void()> measure;
-    static inline uint32_t leave = 0;
-    static inline bool measured = false;
-    static inline int32_t waited = 0;
-    static void idle() {
-        // A window that never gets ready is left all the same, so the test goes on to say so.
-        if (!measured && ++waited > 5000 && g_topWindow) {
-            measured = true;
-            ADD_FAILURE() << "the window never got ready";
-            if (const Control* c = g_topWindow->findControl(leave))
-                postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
-            return;
-        }
-        if (measured || !ready || !ready() || !box_driver::screenSettled()) {
-            box_driver::driveBoxes(); // a box met on the way is accepted
-            return;
-        }
-        keepUiAlive();
-        measured = true;
-        measure();
-        const Control* c = g_topWindow ? g_topWindow->findControl(leave) : nullptr;
-        if (c) postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
-    }
-};
+using box_driver::OnTop;
 
 // Every window a player opens, in the game and around it, measured as he sees it: the screen painted
 // whole, no two texts run into each other, none leaves its box or is cut, each stands out from its

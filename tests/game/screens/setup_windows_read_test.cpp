@@ -171,50 +171,19 @@ class SetupWindowsRead : public MainScreenTest {
         expectReadableRegions(window);
         expectButtonsSayWhatTheyDo(window);
     }
-    // A window running a loop of its own, measured from the idle hook once it is ready and the screen
-    // settled, then left with a click on the control given; boxes met on the way are accepted.
-    struct OnTop {
-        static inline std::function<bool()> ready;
-        static inline std::function<void()> measure;
-        static inline uint32_t leave = 0;
-        static inline bool done = false;
-        static inline int32_t waited = 0;
-        static void leaveNow() {
-            if (const Control* c = leave ? findControlInAnyWindow(leave) : nullptr)
-                postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
-            leave = 0;
-        }
-        static void idle() {
-            // A window that never gets ready is left all the same, so the test goes on to say so.
-            if (!done && ++waited > 5000) {
-                done = true;
-                ADD_FAILURE() << "the window never got ready";
-                leaveNow();
-                return;
-            }
-            if (done || !ready() || !box_driver::screenSettled()) {
-                box_driver::driveBoxes();
-                return;
-            }
-            keepUiAlive();
-            done = true;
-            measure();
-            leaveNow();
-        }
-    };
     void onTop(const std::string& window, uint32_t opener, std::function<bool()> ready, uint32_t leave,
                std::function<void()> measure) {
-        OnTop::ready = std::move(ready);
-        OnTop::measure = std::move(measure);
-        OnTop::leave = leave;
-        OnTop::done = false;
-        OnTop::waited = 0;
-        g_engineHooks.idle = OnTop::idle;
+        box_driver::OnTop::ready = std::move(ready);
+        box_driver::OnTop::measure = std::move(measure);
+        box_driver::OnTop::leave = leave;
+        box_driver::OnTop::measured = false;
+        box_driver::OnTop::waited = 0;
+        g_engineHooks.idle = box_driver::OnTop::idle;
         pressed(opener);
-        for (int i = 0; i < 50 && (!OnTop::done || g_modalDepth > 0); ++i)
+        for (int i = 0; i < 50 && (!box_driver::OnTop::measured || g_modalDepth > 0); ++i)
             pass(1);
         g_engineHooks.idle = box_driver::driveBoxes;
-        EXPECT_TRUE(OnTop::done) << window << " never stood on top";
+        EXPECT_TRUE(box_driver::OnTop::measured) << window << " never stood on top";
         EXPECT_EQ(g_modalDepth, 0) << window << " was not left";
     }
     static std::vector<std::string> rowsOf(uint32_t id) {
