@@ -106,8 +106,9 @@ const std::vector<KitText>& englishTexts() {
         // The first building of a kind: near a city (%1 its name), or where no city is.
         {94, "The first of its kind has been built near %1."},
         {95, "The first of its kind has been built."},
-        {96, "Sent"}, // the cargo box's revenue columns
-        {97, "Received"},
+        // The cargo box's revenue columns, each heading within the overview box's 34-pixel column.
+        {96, "Sent"},
+        {97, "Recd."},
         // A game-speed change in the status line: paused, or text 100 with the speed's name (991 + speed).
         // The map a new game starts from when the player has chosen none.
         {98, "KITBENCH"},

@@ -36,6 +36,7 @@
 #include "mapview/map_view.h"
 #include "mapview/shared_images.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/window.h"
 #include "railway/cargo_types.h"
 #include "railway/railway_records.h"
@@ -79,6 +80,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1135,6 +1137,14 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
                 << "'" << textOf(g.text) << "' leaves its " << g.box.w << "-pixel column at " << g.cell.x;
         }
         EXPECT_GT(boxed, 0) << "no station box shown";
+        // A word too long for its column breaks onto a line under the box, where nothing of it shows:
+        // each revenue column's heading is drawn whole.
+        std::map<int32_t, std::string> headings;
+        for (const Glyph& g : Recorder::glyphs)
+            if (g.ch != ' ' && g.box.w == 34 && g.box.h == 12) headings[g.text] += char(g.ch);
+        EXPECT_FALSE(headings.empty());
+        for (const auto& [text, shown] : headings)
+            EXPECT_TRUE(shown == glyphsOf(getText(96)) || shown == glyphsOf(getText(97))) << "'" << shown << "'";
         shotForALook("overview's station boxes");
         pressed(2015); // the panel's close
         ASSERT_EQ(buildPanelWindow(), nullptr);
@@ -1280,6 +1290,19 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
                 ++rows;
             }
             EXPECT_GE(rows, 3);
+            // The window stands in a frame, apart from the screen behind it: each side of its outermost
+            // ring of pixels is one line of a colour or two, not the brick or map under a torn edge.
+            const Window* w = trainBuyWindow();
+            for (int side = 0; side < 4; ++side) {
+                std::set<uint32_t> colours;
+                const int32_t n = side < 2 ? w->w : w->h;
+                for (int32_t k = 0; k < n; ++k) {
+                    const int32_t x = side < 2 ? w->x + k : side == 2 ? w->x : w->x + w->w - 1;
+                    const int32_t y = side < 2 ? (side == 0 ? w->y : w->y + w->h - 1) : w->y + k;
+                    colours.insert(pixelAt(&g_backBuffer, x, y));
+                }
+                EXPECT_LE(colours.size(), 2u) << "side " << side << " of the window is no frame";
+            }
         });
     // The new engine's notice, as the year that brings an engine shows it in the pop-up form: its years
     // read over its picture, and its cost, speed and pull each name their unit.
@@ -1490,6 +1513,43 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
     showYearEndReport();
     g_engineHooks.idle = keepUiAlive;
     EXPECT_TRUE(OnTop::measured) << "the new year opened no book";
+
+    // A record delivery's box, as the arrival that sets the record queues it: it has no button, so its
+    // question says how it ends, on Return or by itself after 15 seconds. Its field takes keys in a loop
+    // of its own, which runs the idle hook only as the box opens: the box is measured there, and Return
+    // then answers it.
+    {
+        SCOPED_TRACE("record delivery's box");
+        static std::function<void()> onTheBox;
+        static bool seen = false;
+        seen = false;
+        onTheBox = [&] {
+            seen = true;
+            paintScreen(true);
+            keepTheTopWindow();
+            measured("record delivery's box");
+            std::string read;
+            for (const std::string& line : shownLines())
+                read += line;
+            for (const char* says : {"Return", "15seconds"})
+                EXPECT_NE(read.find(says), std::string::npos) << says << " in " << read;
+            const uint32_t scan = plat::scanCodeForVirtualKey(plat::VK_RETURN);
+            plat::postMessage({plat::WM_KEYDOWN, plat::VK_RETURN, plat::keyParam(scan, false), -1});
+            plat::postMessage({plat::WM_KEYUP, plat::VK_RETURN, plat::keyParam(scan, true), -1});
+        };
+        g_engineHooks.idle = [] {
+            const Window* box = openMessageBox();
+            if (!seen && box && g_topWindow == box && box->findControl(kBoxEditField)) return onTheBox();
+            keepUiAlive();
+        };
+        constexpr uint32_t kRecordDeliveryMessage = 3;
+        queueDeferredMessage("", kRecordDeliveryMessage, 195850, uint32_t(Company::nextTrain(own, 0)),
+                             uint32_t(stationListRows(uint32_t(g_currentCompanyId)).front()), ~0u);
+        processPendingEvent();
+        g_engineHooks.idle = keepUiAlive;
+        EXPECT_TRUE(seen) << "no box asked for the train's name";
+        EXPECT_EQ(openMessageBox(), nullptr) << "Return answered it";
+    }
 }
 
 } // namespace
