@@ -11,6 +11,9 @@
 #include "mapview/build_panels.h"
 #include "mapview/map_tools.h"
 #include "mapview/tool_overlay.h"
+#include "screens/info_popups.h"
+#include "screens/message_box.h"
+#include "screens/message_box_ids.h"
 
 #include <string>
 
@@ -88,6 +91,32 @@ TEST_F(EditorWindowsRead, EveryEditorWindowReads) {
                              return true;
                          }});
     EXPECT_EQ(run(cases), int(cases.size()));
+}
+
+// A right press on a city's marker, where the editor shows it on the map, opens the city's pop-up: measured
+// as its reader sees it, then let go.
+std::string g_popUpText;
+void measureThePopUp() {
+    if (Window* box = openMessageBox(); box && g_popUpText.empty()) {
+        const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
+        g_popUpText = text ? text->text : "?";
+        readability::measureTheTopWindow("city's pop-up");
+    }
+    answerMessageBoxes();
+}
+
+TEST_F(EditorWindowsRead, ACityPressedOnTheMapShowsItsPopUp) {
+    ASSERT_NO_FATAL_FAILURE(cityInView());
+    g_popUpText.clear();
+    g_engineHooks.idle = measureThePopUp;
+    const Control* map = findMainMapSection();
+    const int32_t x = map->screenX() + map->rec.width / 2, y = map->screenY() + map->rec.height / 2;
+    plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
+    plat::postMessage({plat::WM_RBUTTONDOWN, 2, plat::packPoint(x, y), -1});
+    pass();
+    g_engineHooks.idle = driveSettled;
+    EXPECT_EQ(g_popUpText, cityInfoText(getCity(s_city)));
+    EXPECT_EQ(openMessageBox(), nullptr) << "the release closed it";
 }
 
 } // namespace

@@ -35,8 +35,8 @@ inline bool centreViewOn(int32_t cellX, int32_t cellY, int32_t* ox = nullptr, in
 
 // The main view scrolled so that the select tool picks the object at the map section's middle, where the
 // census presses the section: the top corner of the object's cell at ground level put at the middle, then
-// the view moved up a pixel at a time, as ground and buildings stand above the flat map. False when no
-// place within reach shows the object there.
+// the view moved up a pixel at a time, as ground and buildings stand above the flat map, then about
+// the cell's whole picture. False when no place within reach shows the object there.
 inline bool pickedAtMiddle(const MapObjectAtPoint& object, int32_t cellX, int32_t cellY) {
     int32_t ox = 0, oy = 0;
     if (!centreViewOn(cellX, cellY, &ox, &oy)) return false;
@@ -46,6 +46,12 @@ inline bool pickedAtMiddle(const MapObjectAtPoint& object, int32_t cellX, int32_
                   my = section->screenY() + section->rec.height / 2;
     for (int32_t dy = -2; dy > -160; --dy)
         for (int32_t dx : {0, -1}) {
+            view->scrollTo(ox + dx, oy + dy);
+            if (findMapCellAtScreenPoint(UiEvent{}, mx, my) == object) return true;
+        }
+    // A car stands off its cell's corner, where its track runs: the cell's whole picture searched.
+    for (int32_t dy = 4; dy > -48; dy -= 2)
+        for (int32_t dx = -32; dx <= 32; dx += 2) {
             view->scrollTo(ox + dx, oy + dy);
             if (findMapCellAtScreenPoint(UiEvent{}, mx, my) == object) return true;
         }

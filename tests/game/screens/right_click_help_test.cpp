@@ -11,6 +11,7 @@
 #include "mapview/main_window_ids.h"
 #include "mapview/tool_clicks.h"
 #include "railway/railway_records.h"
+#include "railway/building.h"
 #include "screens/car_type_popup.h"
 #include "screens/info_panel.h"
 #include "screens/info_popups.h"
@@ -150,24 +151,55 @@ TEST_F(RightClickHelp, EachNamedControlShowsItsObjectsPopUp) {
     EXPECT_EQ(map.text.rfind(terrain + "\n", 0), 0u) << map.text;
 }
 
-// A right press on the map where the player sees a building opens that building's pop-up, measured as the
-// player reads it (the idle hook measures every box a press opens): the view is first scrolled to bring
-// the building to the map's middle, where the press is made.
-TEST_F(RightClickHelp, ABuildingOnTheMapShowsItsPopUp) {
+// A right press on the map where the player sees a building or a train opens that object's pop-up,
+// measured as the player reads it (the idle hook measures every box a press opens): the view is first
+// scrolled to bring the object to the map's middle, where the press is made.
+TEST_F(RightClickHelp, ABuildingOrATrainOnTheMapShowsItsPopUp) {
     setScreenMode(kMainMapScreen, 1);
     pass();
     const Control* map = findControlInAnyWindow(kMainMapSection);
     ASSERT_NE(map, nullptr);
-    bool inSight = false;
-    for (uint32_t id = g_buildingTable->firstId(); id && !inSight; id = g_buildingTable->nextId(id)) {
-        const Building* b = getBuilding(id);
-        inSight = !b->deleted && census::pickedAtMiddle({kPickBuilding, id}, b->box[0], b->box[1]);
+    const auto buildingInSight = []() -> int32_t {
+        for (uint32_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id))
+            if (const Building* b = getBuilding(id);
+                !b->deleted && census::pickedAtMiddle({kPickBuilding, id}, b->box[0], b->box[1]))
+                return int32_t(id);
+        return 0;
+    };
+    // A train whose engine the map shows clear of the station's buildings.
+    const auto trainInSight = []() -> int32_t {
+        for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id))
+            if (const TrainUnit* engine = getTrainCar(getTrain(id)->firstUnit);
+                engine->onMap && census::pickedAtMiddle({kPickTrain, id}, engine->x, engine->y))
+                return int32_t(id);
+        return 0;
+    };
+    struct Row {
+        const char* object;
+        std::function<int32_t()> inSight;
+        std::function<bool(const Seen&, int32_t)> shows;
+    };
+    const Row rows[] = {
+        // A train's engine shows its car type.
+        {"train", trainInSight,
+         [](const Seen& s, int32_t id) {
+             return s.carRow == getTrainCar(getTrain(uint32_t(id))->firstUnit)->carType;
+         }},
+        // A station's building shows its station's pop-up.
+        {"building", buildingInSight,
+         [](const Seen& s, int32_t id) { return s.popups.building == id || s.popups.station > 0; }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.object);
+        pass(30); // the first passes set a train's cars behind its engine on the track
+        const int32_t id = r.inSight();
+        ASSERT_GT(id, 0) << "none the map shows";
+        const Seen seen =
+            rightPressAt(map->screenX() + map->rec.width / 2, map->screenY() + map->rec.height / 2);
+        EXPECT_TRUE(seen.box);
+        EXPECT_TRUE(r.shows(seen, id)) << seen.text;
+        EXPECT_EQ(seen.text.find("x: "), std::string::npos) << "the object's, not the ground's: " << seen.text;
     }
-    ASSERT_TRUE(inSight) << "no building the map shows";
-    const Seen seen = rightPressAt(map->screenX() + map->rec.width / 2, map->screenY() + map->rec.height / 2);
-    EXPECT_TRUE(seen.box);
-    EXPECT_TRUE(seen.popups.building > 0 || seen.popups.station > 0);
-    EXPECT_EQ(seen.text.find("x: "), std::string::npos) << "the building's, not the ground's: " << seen.text;
 }
 
 // A control's help topic "kind value" opens the pop-up of its kind: 1 a station, 2 a train, 3 a
