@@ -1144,7 +1144,8 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
             if (g.ch != ' ' && g.box.w == 34 && g.box.h == 12) headings[g.text] += char(g.ch);
         EXPECT_FALSE(headings.empty());
         for (const auto& [text, shown] : headings)
-            EXPECT_TRUE(shown == glyphsOf(getText(96)) || shown == glyphsOf(getText(97))) << "'" << shown << "'";
+            EXPECT_TRUE(shown == glyphsOf(getText(96)) || shown == glyphsOf(getText(97)))
+                << "'" << shown << "'";
         shotForALook("overview's station boxes");
         pressed(2015); // the panel's close
         ASSERT_EQ(buildPanelWindow(), nullptr);
@@ -1547,6 +1548,7 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
                              uint32_t(stationListRows(uint32_t(g_currentCompanyId)).front()), ~0u);
         processPendingEvent();
         g_engineHooks.idle = keepUiAlive;
+        onTheBox = nullptr;
         EXPECT_TRUE(seen) << "no box asked for the train's name";
         EXPECT_EQ(openMessageBox(), nullptr) << "Return answered it";
     }

@@ -10,8 +10,8 @@
 #include "engine/language.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/tool_clicks.h"
-#include "railway/railway_records.h"
 #include "railway/building.h"
+#include "railway/railway_records.h"
 #include "screens/car_type_popup.h"
 #include "screens/info_panel.h"
 #include "screens/info_popups.h"
@@ -198,7 +198,8 @@ TEST_F(RightClickHelp, ABuildingOrATrainOnTheMapShowsItsPopUp) {
             rightPressAt(map->screenX() + map->rec.width / 2, map->screenY() + map->rec.height / 2);
         EXPECT_TRUE(seen.box);
         EXPECT_TRUE(r.shows(seen, id)) << seen.text;
-        EXPECT_EQ(seen.text.find("x: "), std::string::npos) << "the object's, not the ground's: " << seen.text;
+        EXPECT_EQ(seen.text.find("x: "), std::string::npos)
+            << "the object's, not the ground's: " << seen.text;
     }
 }
 
