@@ -191,6 +191,22 @@ std::string glyphsOf(std::string s) {
     return s;
 }
 
+// A message posted to the info panel, shown by the passes of a running clock.
+void letTheInfoPanelShowIt() {
+    for (int i = 0; i < 3; ++i) {
+        plat::advanceFakeTime(100);
+        runMainLoopPass();
+    }
+}
+
+// The lines of a text read as one, so a name run on to the next line is found whole.
+std::string readTogether(const std::vector<std::string>& lines) {
+    std::string read;
+    for (const std::string& line : lines)
+        read += line;
+    return read;
+}
+
 // Each figure stands on the line of its label, after it: a drawn line begins with the label's words,
 // one colon after them, and ends with the figure.
 struct Figure {
@@ -1385,10 +1401,7 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         report.train = 0;
         report.trainIndex = 3;
         postArrivalReport(report);
-        for (int i = 0; i < 3; ++i) {
-            plat::advanceFakeTime(100);
-            pass(1);
-        }
+        letTheInfoPanelShowIt();
         ASSERT_EQ(g_infoPanel.shownMode, 6);
         ASSERT_NO_FATAL_FAILURE(wrapBox(kInfoPage));
         paintScreen();
@@ -1398,9 +1411,7 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         expectReadableRegions("arrival report");
         // A long name may run on to the next line; read together, each label is followed by its name.
         const std::vector<std::string> lines = shownLines(page);
-        std::string read;
-        for (const std::string& line : lines)
-            read += line;
+        const std::string read = readTogether(lines);
         for (const auto& [label, name] :
              {std::pair{131, std::string(report.station)}, {132, std::string(report.lastStation)}})
             EXPECT_NE(read.find(glyphsOf(getText(label) + name)), std::string::npos)
@@ -1411,10 +1422,7 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         SCOPED_TRACE("info panel's message");
         postTimedMessage("The Northwestern Junction Terminal company has founded a new line to the coast.", 0,
                          0, 0, 0);
-        for (int i = 0; i < 3; ++i) {
-            plat::advanceFakeTime(100);
-            pass(1);
-        }
+        letTheInfoPanelShowIt();
         ASSERT_EQ(g_infoPanel.shownMode, 7);
         ASSERT_NO_FATAL_FAILURE(wrapBox(kInfoPage));
         paintScreen();
@@ -1427,10 +1435,7 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
         SCOPED_TRACE("info panel's train message");
         const int32_t train = Company::nextTrain(own, 0);
         postTimedMessage("Your train has reached the coast.", 0, 0, 0, uint32_t(train));
-        for (int i = 0; i < 3; ++i) {
-            plat::advanceFakeTime(100);
-            pass(1);
-        }
+        letTheInfoPanelShowIt();
         ASSERT_EQ(g_infoPanel.shownMode, 2);
         paintScreen(true);
         const Control* text = control(kInfoText);
@@ -1529,9 +1534,7 @@ TEST_F(WindowLayout, EveryWindowAPlayerOpensReads) {
             paintScreen(true);
             keepTheTopWindow();
             measured("record delivery's box");
-            std::string read;
-            for (const std::string& line : shownLines())
-                read += line;
+            const std::string read = readTogether(shownLines());
             for (const char* says : {"Return", "15seconds"})
                 EXPECT_NE(read.find(says), std::string::npos) << says << " in " << read;
             const uint32_t scan = plat::scanCodeForVirtualKey(plat::VK_RETURN);
