@@ -89,6 +89,9 @@ uint64_t computeWorldHash() {
     shared.totalElapsed = 0;
     shared.walkYear = shared.walkMonth = shared.walkTime = 0;
     shared.walkCounter = 0;
+    // So are the engines announced: each machine marks those its own company may buy, and only while
+    // no box is open there.
+    std::memset(shared.engineAnnounced, 0, sizeof shared.engineAnnounced);
     h.add(&shared, sizeof shared);
     h.addValue(getRandomSeed());
     // With several seats every day change reseeds the stream from the set-up seed: machines that hold

@@ -83,12 +83,17 @@ TEST_F(MessagesTest, DeferredMessagesWaitForAFreeInterfaceAndKeepTheirOrder) {
 #include "editor/developer_commands.h"
 #include "engine/language.h"
 #include "engine/options.h"
+#include "engine/stream.h"
 #include "railway/railway_records.h"
 #include "screens/video_window.h"
+#include "sim/world_file_load.h"
 #include "ui/window_manager.h"
+#include "world/game_dates.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
 #include "world/world.h"
+#include "world/world_file.h"
+#include "world/world_hash.h"
 #include "world/world_tables.h"
 
 // The screens' stand-ins write each call to a log; the walked date starts at the world's date.
@@ -275,6 +280,55 @@ TEST_F(PendingEventsTest, StepsRunInOrder) {
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(queuedNodes(), availableEngineTypes());
     EXPECT_EQ(firstDeferredMessage()->type, 5u);
+}
+
+// Machines in step announce new engines each to its own company, and each only while no box is open
+// there: one that holds a box open across June, or plays a company offered an engine the others are
+// not, still hashes as the others do on every day.
+TEST_F(PendingEventsTest, MachinesInStepHashAlikeWhateverEachAnnounces) {
+    const uint32_t offered = addCompany(), other = addCompany();
+    constexpr int32_t kDeanGoods = 17; // of 1883: in 1850 no company may buy it unless offered it
+    getCompany(offered)->effects.p[127 + kDeanGoods] = 10;
+    ASSERT_TRUE(saveWorldFile("inStep", true));
+    g_messageWindowHooks.interfaceBusy = screensHoldMessages;
+    struct Machine {
+        const char* what;
+        uint32_t company;
+        uint32_t boxFrom, boxTo; // a box is open from the first month to before the second
+        bool announcedDeanGoods;
+    };
+    const Machine machines[] = {
+        {"the offered company's machine, no box", offered, 0, 0, true},
+        {"a box open from April to August", offered, 4, 9, true},
+        {"the other company's machine", other, 0, 0, false},
+    };
+    std::vector<uint64_t> first;
+    for (const Machine& m : machines) {
+        SCOPED_TRACE(m.what);
+        ASSERT_TRUE(loadWorldFile("inStep", true)) << g_worldFileError;
+        g_currentCompanyId = int32_t(m.company);
+        std::vector<uint64_t> days;
+        while (g_gameState.date.year == 1850 && g_gameState.date.month < 11) {
+            advanceGameClock(kMinutesPerDay);
+            const uint32_t month = g_gameState.date.month;
+            g_modalDepth = month >= m.boxFrom && month < m.boxTo ? 1 : 0;
+            processPendingEvents();
+            days.push_back(computeWorldHash());
+        }
+        g_modalDepth = 0;
+        EXPECT_EQ(g_gameState.engineAnnounced[kDeanGoods], m.announcedDeanGoods ? 1 : 0);
+        EXPECT_GT(logged(std::string("showCarTypeInfo \n") + getText(409) + "\n"), 0) << "the year's engines";
+        log.clear();
+        if (first.empty()) {
+            first = days;
+            continue;
+        }
+        ASSERT_EQ(days.size(), first.size());
+        for (size_t d = 0; d < days.size(); ++d)
+            ASSERT_EQ(days[d], first[d]) << "day " << d;
+    }
+    g_messageWindowHooks.interfaceBusy = nullptr;
+    shutdownStreamTable();
 }
 
 TEST_F(PendingEventsTest, TheMonthWalkShowsAYearEndReportForEachJanuaryButTheStartYear) {
