@@ -351,6 +351,7 @@ void updateNetStatisticsText(NetMachine& m) {
     uint32_t now = getTickMs();
     if (!o || !o->showMultiplayerStats || now - m.layer.lastStatisticsText < 500) return;
     m.layer.lastStatisticsText = now;
+    m.lastPollMs = now + kStatisticsPollHoldMs;
     if (!g_netSessionUiHooks.showCornerText) return;
     const std::string text =
         netStatisticsText(m.layer.counters, m.transport ? m.transport->dropCounts() : plat::NetDropCounts{});
@@ -425,9 +426,11 @@ void sendNetPacket(NetMachine& m, uint32_t destination, const uint8_t* fragment,
 }
 
 void handleNetPacket(NetMachine& m, uint32_t senderTransportId, const uint8_t* packet, uint32_t length) {
+    const uint32_t started = getTickMs();
     ++m.layer.depth;
     receive(m, senderTransportId, packet, length);
-    --m.layer.depth;
+    // Calls nested in a dispatched message lie within the outermost one's time.
+    if (--m.layer.depth == 0) m.layer.receiveMs += getTickMs() - started;
 }
 
 void answerStatusRequest(NetMachine& m, uint16_t messageId, uint32_t playerId) {

@@ -84,6 +84,7 @@ struct NetMessageLayer {
     uint32_t lastProgressShown = 0; // the stored-fragment count the transfer line last showed
     bool inMaintenance = false;
     int depth = 0;
+    uint32_t receiveMs = 0; // time spent receiving packets
 };
 
 void initNetMessageLayer(NetMachine& m);

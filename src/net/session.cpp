@@ -480,7 +480,8 @@ void sendChatMessage(NetMachine& m, uint32_t to, const char* text) {
 void pollNetSession(NetMachine& m) {
     if (!m.open || m.closingDepth > 0 || !m.connectionType) return;
     const uint32_t now = getTickMs();
-    if (m.pollDepth > 0 && now - m.lastPollMs < kNestedPollGapMs) return;
+    // Signed: the statistics text may have put the last poll ahead of now.
+    if (m.pollDepth > 0 && int32_t(now - m.lastPollMs) < int32_t(kNestedPollGapMs)) return;
     ++m.pollDepth;
     m.lastPollMs = now;
     ActingFor acting(m);

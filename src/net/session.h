@@ -27,6 +27,9 @@ constexpr uint32_t kHandOverSilenceMs = kDropAfterMs / 2;
 constexpr uint32_t kPingGapMs = 5000;
 constexpr uint32_t kTimeoutGraceMs = 45000;
 constexpr uint32_t kNestedPollGapMs = 100;
+// While the statistics text is rebuilt the poll counts as having begun this far ahead: the screen update
+// the text asks for starts no nested poll.
+constexpr uint32_t kStatisticsPollHoldMs = 300;
 
 // What the session shows or waits on lies in the screens and the program's frame; each member may
 // stay null (nothing shown, the wait only polls).

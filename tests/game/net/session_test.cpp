@@ -666,6 +666,48 @@ TEST_F(SessionTest, ClaimsAMemberMayNotMakeAreRefused) {
     EXPECT_EQ(at(next).refused[9], before + 1);
 }
 
+// The statistics text is rebuilt inside a running poll as a packet arrives: a poll nested in its screen
+// update pumps nothing, and the same nested poll 400 ms later pumps. The receive time counts each
+// outermost call once, with the nested receives inside it.
+std::vector<std::string> g_nestedChats;
+std::vector<std::vector<std::string>> g_chatsAfterNestedPolls;
+NetMachine* g_nestedPoller;
+bool g_pollInCornerText;
+TEST_F(SessionTest, APollNestedInTheStatisticsTextWaitsItsTurn) {
+    makeSession(2);
+    g_nestedPoller = &at(1);
+    g_nestedChats.clear();
+    g_chatsAfterNestedPolls.clear();
+    g_pollInCornerText = false;
+    // The first chat takes 600 ms (a box the message opened, say), so the next packet finds the text due;
+    // the last one takes 50 ms inside the nested poll.
+    g_netDispatchHooks.chatLine = [](NetMachine& m, uint32_t, const char* text) {
+        if (&m != g_nestedPoller) return;
+        g_nestedChats.push_back(text);
+        const std::string t = text;
+        plat::advanceFakeTime(t == "first" ? 600 : t == "last" ? 50 : 0);
+        g_pollInCornerText = t == "first";
+    };
+    g_netSessionUiHooks.showCornerText = [](const char*) {
+        if (!g_pollInCornerText) return;
+        g_pollInCornerText = false;
+        for (const uint32_t wait : {0u, 400u}) {
+            plat::advanceFakeTime(wait);
+            pollNetSession(*g_nestedPoller);
+            g_chatsAfterNestedPolls.push_back(g_nestedChats);
+        }
+    };
+    machines[1]->options.showMultiplayerStats = 1;
+    for (const char* chat : {"first", "second", "last"})
+        sendNetMessage(at(0), 4, at(1).ownPlayerId, chat, uint32_t(std::strlen(chat) + 1));
+    const uint32_t before = at(1).layer.receiveMs;
+    pollNetSession(at(1));
+    EXPECT_EQ(g_chatsAfterNestedPolls, (std::vector<std::vector<std::string>>{{"first"}, {"first", "last"}}));
+    EXPECT_EQ(g_nestedChats, (std::vector<std::string>{"first", "last", "second"}));
+    EXPECT_EQ(at(1).layer.receiveMs - before, 600u + 400u + 50u);
+    g_netSessionUiHooks.showCornerText = nullptr;
+}
+
 // Every claim a member or an outsider (a transport peer that never joined the roster) may send, played
 // against a running game of three machines: no roster, host or chat changes, no reseed is asked for
 // and the world's hash stays; what the outsider leaves in memory stays bounded.
