@@ -90,6 +90,7 @@ bool startScenarioWorld(const char* name, const WorldLoadScreens* screens) {
     if (ok) {
         beginScenario();
         markMonthsWalked(); // the set-up may have moved the start year
+        markAvailableEngineTypesAnnounced();
     }
     run(screens, &WorldLoadScreens::endScenarioStart);
     if (!ok) {

@@ -95,10 +95,13 @@ void showFirstNode() {
     }
 }
 
+bool availableToOwnCompany(int32_t engineType) {
+    return isEngineTypeAvailable(engineType, uint32_t(g_currentCompanyId));
+}
+
 void announceNewEngineTypes() {
     for (int32_t t = 0; t < kEngineTypes; ++t) {
-        if (g_gameState.engineAnnounced[t] || !isEngineTypeAvailable(t, uint32_t(g_currentCompanyId)))
-            continue;
+        if (g_gameState.engineAnnounced[t] || !availableToOwnCompany(t)) continue;
         g_gameState.engineAnnounced[t] = 1;
         queueDeferredMessage("", 5, uint32_t(t), ~0u, ~0u, ~0u);
     }
@@ -188,6 +191,11 @@ void markMonthsWalked() {
     gs.walkMonth = gs.date.month;
     gs.walkTime = uint16_t(gs.date.hour * 60 + gs.date.minute);
     gs.walkCounter = gs.minuteCounter;
+}
+
+void markAvailableEngineTypesAnnounced() {
+    for (int32_t t = 0; t < kEngineTypes; ++t)
+        if (availableToOwnCompany(t)) g_gameState.engineAnnounced[t] = 1;
 }
 
 void queueDeferredMessage(const char* text, uint32_t type, uint32_t v1, uint32_t v2, uint32_t v3,

@@ -23,6 +23,9 @@ void queueDeferredMessage(const char* text, uint32_t type, uint32_t v1, uint32_t
 void processPendingEvents();
 // The month walk takes the current date as walked: the months before it are never announced.
 void markMonthsWalked();
+// The engine types this machine's company may buy now are taken as announced, with no box: at a
+// scenario's start their years passed before anyone played.
+void markAvailableEngineTypesAnnounced();
 // Head of the deferred list (null when empty) and the node shown last.
 const DeferredMessage* firstDeferredMessage();
 // Shows the first pending game event alone, as processPendingEvents shows each (Ctrl+D asks for it).

@@ -8,7 +8,7 @@
 # three drags, each from the end of the last; the station tool, its stations turned to lie along the
 # line (orientation 1), puts a station near each end (the first over the pop-up of the first building
 # of its kind); the train button buys an engine; back on the map the clock runs at its fastest, each box
-# the years bring answered once it shows (Return for the record delivery's name, the new engines and the
+# the years bring answered once it shows (Return for the record delivery's name, the new engine and the
 # year-end book's chapters; the newspaper's CLOSE), until the part's own event decides it: the line
 # earns the $40,000 of revenue in 1831, a gold medal. Return closes the dialog; Yes to keep playing,
 # Pause; Control+S saves the campaign game as WON; the file options' "Back to the campaign" opens the
@@ -99,13 +99,11 @@ steps=("the part's introduction" "the part's map" "the company founded" "the vie
 58500 key 107
 SCRIPT
     # The boxes the years bring, each answered when it shows, as a player answers it: Return takes the
-    # record delivery's train name, passes the three new engines and the year-end book's five chapters;
-    # the newspaper's CLOSE.
+    # record delivery's train name, passes the new engine of June 1830 (those of earlier years came with
+    # the map) and the year-end book's five chapters; the newspaper's CLOSE.
     cat <<'SCRIPT'
 68000 key 13
 78000 key 13
-83000 key 13
-88000 key 13
 108000 key 13
 113000 key 13
 118000 key 13

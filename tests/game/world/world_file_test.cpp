@@ -28,6 +28,7 @@
 #include "ui/map_section_hooks.h"
 #include "world/cell_contents.h"
 #include "world/event_records.h"
+#include "world/game_dates.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
@@ -568,6 +569,46 @@ TEST_F(WorldFileTest, AMapWalkedBeforeItsStartYearShowsNoOldYears) {
     }
     g_mapEditorMode = false;
     g_serviceCallLog = nullptr;
+}
+
+// A map made in the editor in 1834 and set to start in 1862: the editor's clock passed no June of the
+// 28 years between, so the map holds those years' engines unannounced. Its first year of play shows no
+// box for an engine the company could buy at the start; the engine of 1862 still gets its box in June.
+TEST_F(WorldFileTest, AMapStartedYearsAfterItsDateAnnouncesOnlyLaterEngines) {
+    TempRoot root;
+    static std::vector<int32_t> shownCars;
+    shownCars.clear();
+    g_messageWindowHooks.showCarTypeInfo = [](int32_t, int32_t, int32_t car, bool, const char*) {
+        shownCars.push_back(car);
+    };
+    setGameDate(GameDate{1834, 1, 1, 1, 1}, 61);
+    processPendingEvents();
+    g_scenario.startYear = 1862;
+    g_gameState.startDate = GameDate{1862, 1, 1, 1, 1};
+    ASSERT_TRUE(saveMap("Aged"));
+    createCommandQueueTables();
+    ASSERT_TRUE(startScenarioFromMap("Aged"));
+    ASSERT_EQ(g_gameState.date.year, 1862);
+    const auto available = [] {
+        std::vector<int32_t> types;
+        for (int32_t t = 0; t < kEngineTypes; ++t)
+            if (isEngineTypeAvailable(t, uint32_t(g_currentCompanyId))) types.push_back(t);
+        return types;
+    };
+    const std::vector<int32_t> atStart = available();
+    ASSERT_GT(atStart.size(), 3u) << "engines of the years between";
+    while (g_gameState.date.year == 1862) {
+        advanceGameClock(kMinutesPerDay);
+        processPendingEvents();
+    }
+    std::vector<int32_t> laterCars;
+    for (int32_t t : available())
+        if (std::find(atStart.begin(), atStart.end(), t) == atStart.end())
+            laterCars.push_back(g_engineTypes[t].engineCarRow);
+    ASSERT_FALSE(laterCars.empty()) << "an engine of 1862";
+    EXPECT_EQ(shownCars, laterCars);
+    g_messageWindowHooks.showCarTypeInfo = nullptr;
+    destroyCommandQueueTables();
 }
 
 // The first engine arrives later when a peer of an older program shares the game.
