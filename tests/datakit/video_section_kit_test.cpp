@@ -91,7 +91,7 @@ TEST_F(VideoSectionKit, AClipPlaysOneToOneAndClosesWithTheCallback) {
     const kit::SmackClip clip = kit::kitVideoClip("intro_01");
     for (auto [x, y] : {std::pair{0, 0}, {160, 90}, {300, 10}, {319, 239}})
         ASSERT_EQ(pixel(100 + x, 50 + y), native(clip, clip.frames[0][size_t(y) * 320 + x])) << x << "," << y;
-    play(20);
+    play(int(clip.frames.size() * clip.frameMs / 100) + 10);
     EXPECT_EQ(g_done, 1);
     EXPECT_EQ(section->video, nullptr);
     EXPECT_EQ(plat::liveSmackVideos(), 0u);
@@ -120,14 +120,14 @@ TEST_F(VideoSectionKit, AHeldClipStaysOpenAndTellsItsEndOnce) {
 TEST_F(VideoSectionKit, SubtitlesFollowTheClockWhileTheFilmPlays) {
     ASSERT_EQ(loadVideoSubtitles(), 1);
     make(0, 0, 320, 240);
-    section->openVideo(12); // intro_01: 0-500 and 500-1000 ms
+    section->openVideo(31); // cvwin: 0-2500 and 2500-5000 ms
     EXPECT_EQ(currentSubtitleLine(), 0);
     ASSERT_NE(currentSubtitleText(), nullptr);
-    EXPECT_STREQ(currentSubtitleText(), " Film intro_01, first line");
+    EXPECT_STREQ(currentSubtitleText(), " All eighteen chapters done.");
     EXPECT_TRUE(subtitleShowing());
-    play(4); // 400 ms
+    play(24); // 2400 ms
     EXPECT_EQ(currentSubtitleLine(), 0);
-    play(1); // 500 ms
+    play(1); // 2500 ms
     EXPECT_EQ(currentSubtitleLine(), 1);
     section->closeVideo();
     EXPECT_FALSE(subtitleShowing());

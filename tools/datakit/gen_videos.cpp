@@ -339,11 +339,28 @@ std::optional<CampaignPart> introducedPart(const std::string& name) {
     return std::nullopt;
 }
 
-// An introduction runs long enough to read its four lines, 3 s each; its few pictures stand a second
-// each, so it costs the kit little more than a short film.
-constexpr int kIntroFrames = 12;
-constexpr uint32_t kIntroFrameMs = 1000;
+// A subtitled film runs until its last line ends. An introduction's lines stand 3 s each over its few
+// pictures of a second each, so it costs the kit little more than a short film; another film's lines
+// stand 2.5 s each, enough to read one short line.
 constexpr uint32_t kIntroLineMs = 3000;
+constexpr uint32_t kLineMs = 2500;
+constexpr uint32_t kIntroFrameMs = 1000;
+constexpr uint32_t kFrameMs = 100;
+constexpr int kShortFilmFrames = 10;
+
+// What a film says: an introduction its part's target, the years of the three medals and when the part
+// is lost; the campaigns' last films that the campaign is won. The opening says nothing and stays
+// short: a first start waits for it.
+std::vector<std::string> filmLines(const std::string& name) {
+    if (const auto part = introducedPart(name)) return campaignFilmLines(*part);
+    // Short lines, each fitting one line of the small full-screen film display's subtitle box.
+    if (name == "cvwin") return {"All eighteen chapters done.", "The campaign is won!"};
+    if (name == "cvewin") return {"All eighteen parts done.", "The campaign is won!"};
+    return {};
+}
+uint32_t lineMs(const std::string& name) {
+    return introducedPart(name) ? kIntroLineMs : kLineMs;
+}
 
 } // namespace
 
@@ -355,7 +372,8 @@ SmackClip kitVideoClip(const std::string& name) {
     clip.width = 320;
     clip.height = 240;
     const bool intro = introducedPart(name).has_value();
-    clip.frameMs = intro ? kIntroFrameMs : 100;
+    clip.frameMs = intro ? kIntroFrameMs : kFrameMs;
+    const int frames = std::max(kShortFilmFrames, int(filmLines(name).size() * lineMs(name) / clip.frameMs));
     for (int i = 0; i < 256; ++i) {
         uint16_t c = kitColour555(uint8_t(i));
         for (int k = 0; k < 3; ++k) {
@@ -387,7 +405,6 @@ SmackClip kitVideoClip(const std::string& name) {
     const CarType* car = unitByCode(key % 3 ? "FPAS1" : "fgud1");
     const Canvas front = engine ? carSideViewAt(*engine, 0.7) : Canvas(1, 1);
     const Canvas behind = car ? carSideViewAt(*car, 0.7) : Canvas(1, 1);
-    const int frames = intro ? kIntroFrames : 10;
     for (int f = 0; f < frames; ++f) {
         Canvas c = scene;
         const int x = lost ? 30 : 84 - f * 99 / (frames - 1); // the lost film's train stands still
@@ -430,25 +447,18 @@ SmackClip kitVideoClip(const std::string& name) {
     return clip;
 }
 
-// Each film the playback window shows (flag 1) has lines: an introduction tells its part's target, the
-// years of the three medals and when the part is lost, one after another; the others have two, the
-// first half and the second half of the clip.
+// Each film the playback window shows (flag 1) that has lines to say, one after another.
 Bytes kitVideoSubtitles() {
     std::string text;
     for (int n = 1; n < kVideoCount; ++n) {
         const VideoRow& row = videoRow(n);
         if (!row.flag1) continue;
-        if (const auto part = introducedPart(row.name)) {
-            const std::vector<std::string> lines = campaignFilmLines(*part);
-            text += std::string(row.name) + " " + std::to_string(lines.size()) + "\n";
-            for (size_t k = 0; k < lines.size(); ++k)
-                text += std::to_string(k * kIntroLineMs) + " " + std::to_string((k + 1) * kIntroLineMs) +
-                        " " + lines[k] + "\n";
-            continue;
-        }
-        text += std::string(row.name) + " 2\n";
-        text += "0 500 Film " + std::string(row.name) + ", first line\n";
-        text += "500 1000 Film " + std::string(row.name) + ", second line\n";
+        const std::vector<std::string> lines = filmLines(row.name);
+        if (lines.empty()) continue;
+        text += std::string(row.name) + " " + std::to_string(lines.size()) + "\n";
+        for (size_t k = 0; k < lines.size(); ++k)
+            text += std::to_string(k * lineMs(row.name)) + " " + std::to_string((k + 1) * lineMs(row.name)) +
+                    " " + lines[k] + "\n";
     }
     text += "[END]\n";
     return Bytes(text.begin(), text.end());

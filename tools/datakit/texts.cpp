@@ -94,10 +94,11 @@ const std::vector<KitText>& englishTexts() {
         {66, "FPS %1  Rate %2"},
         // An improvement on sale from September on, worded clear of the languages' detection words.
         {67, "A new station improvement is available."},
-        // The train-naming prompt (%1: the delivery's revenue), then the five name suffixes. The box
-        // closes itself after 15 seconds with the name offered, or on Return with the name typed.
-        {68, "A record delivery worth %1! Name this train (Return takes the name; after 15 seconds the "
-             "box closes itself and keeps the name shown):"},
+        // The train-naming prompt (%1: the delivery's revenue), then the five name suffixes. Return
+        // takes the name typed; the box closes itself only where message boxes time out.
+        {68, "A record delivery worth %1! Name this train (Return takes the name. With message time-outs "
+             "on, or with two or more seats, the box closes itself after 15 seconds and keeps the name "
+             "shown):"},
         {3910, "Express"},
         {3911, "Flyer"},
         {3912, "Limited"},

@@ -157,6 +157,35 @@ const std::vector<KitText>& eventTexts() {
         {1382, "POST: Mail now reaches the capital by the next morning."},
         {1383, "INVENTION: A signalman patents an improved lamp."},
         {1384, "ADVERTISEMENT: Travel in comfort. Book your tickets early."},
+        // The year news of February 1840, 1880, 1920 and 1958: each a headline and its story.
+        {410, "PENNY POST GOES BY RAIL"},
+        {411, "Since the penny post began on 10 January, letters have more than doubled, and the mail "
+              "trains carry them by the sackful. A town on the line now hears from the capital by the "
+              "next morning."},
+        {412, "TAY BRIDGE INQUIRY SITS"},
+        {413, "The court of inquiry into the fall of the Tay Bridge, which took a train and everyone "
+              "aboard into the firth on the stormy night of 28 December, hears of gales and flawed "
+              "ironwork. Engineers everywhere look again at their bridges."},
+        {2309, "RAILROADS GO BACK TO THEIR OWNERS"},
+        {2310, "The lines the government has run since the war return to their companies on 1 March. "
+               "Congress is writing the terms: a board to settle wages and rates, and fares that must "
+               "pay the roads a fair return."},
+        {2311, "THE RAILROADS IN TROUBLE"},
+        {2312, "A Senate committee hears the railroads' plight: passengers leave for cars and airliners, "
+               "freight for trucks, and the lines ask leave to drop their losing trains. On the main "
+               "lines the diesel has all but driven out steam."},
+        // The history notices of the new year: 1910 in every game, the others where the scenario's eras
+        // hold them (1900, 1960, 1877, 1879).
+        {417, "1910: The railway is at its height. More track carries more passengers and freight than "
+              "ever before, but the first motor lorries and buses are on the roads."},
+        {419, "1900: A new century begins. Steam rules the main lines, while electric trams and "
+              "underground railways carry the crowds of the great cities."},
+        {420, "1960: Evening Star, the last steam engine built for the nation's railways, leaves the "
+              "works this spring. Diesels and electrics take over the main lines."},
+        {2630, "1877: Wages are cut again and again on the railroads. Railwaymen speak of a strike that "
+               "could stop the trains from Baltimore to St. Louis."},
+        {2851, "1879: At the Berlin trade fair, Werner von Siemens runs the first electric railway to "
+               "carry passengers. Engines without fire or smoke are on their way."},
         // The lines of the scenario-result effects 1 to 4.
         {2112, "Win the scenario: bronze (lowest)"},
         {2113, "Win the scenario: silver"},

@@ -25,6 +25,9 @@ const std::vector<KitText>& setupTexts() {
         // A client receiving the map: the file has come, and how far its transfer is (%1 a percentage).
         {2706, "The map has arrived."},
         {2707, "Receiving the map: %1"},
+        // The game stops: the map came from the host damaged.
+        {2865, "The map received from the host was damaged on the way. The game cannot go on; please "
+               "join the session again."},
         // Refusals.
         {2212, "You can only mark your own row as ready."},
         {2213, "The players cannot be seated on this map, so you cannot be ready."},

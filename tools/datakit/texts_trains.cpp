@@ -36,6 +36,10 @@ const std::vector<KitText>& trainTexts() {
         // Incidents: %1 the train's number among its owner's trains, %2 a reward's name.
         {2222, "Train %1 has broken down!"},
         {2223, "Train %1 has crashed!"},
+        // Asked after one of the player's trains is lost in a crash: yes opens the buy window.
+        {2900, "One of your trains was destroyed in the crash. Buy a new train to take its place?"},
+        // Under the picture of an engine that has just come on sale.
+        {409, "A new engine is available!"},
         {2224, "Train %1 was robbed! %2 offers a reward for the bandits."},
         {2225, "Train %1 was robbed!"},
         {2226, "The train robbers were caught, and %1 has claimed the reward."},

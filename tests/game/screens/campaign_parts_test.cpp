@@ -51,6 +51,39 @@ void watchFilm() {
     if (const char* text = currentSubtitleText()) g_film.lines[currentSubtitleLine()] = text;
 }
 
+// The lines of the film last played as a player reads them: each inside the film for at least 2.5 s,
+// every line it holds shown, each within the subtitle box; what they say together, without commas and
+// dollar signs.
+std::string readLines(const FilmSeen& film) {
+    const uint32_t filmMs = film.endMs - film.startMs;
+    std::map<int32_t, std::pair<int32_t, int32_t>> shown; // line: first and last ms
+    for (int32_t t = 0; t < 60000; t += 10)
+        if (const int32_t line = subtitleLineAt(film.slot, t); line >= 0) {
+            EXPECT_LT(uint32_t(t), filmMs) << "line " << line << " outlasts the film";
+            auto [at, added] = shown.try_emplace(line, t, t);
+            at->second.second = t;
+        }
+    EXPECT_EQ(shown.size(), film.lines.size()) << "a line the film never showed";
+    Font* font = Font::load(packNameHashA("font4.dat"));
+    EXPECT_NE(font, nullptr);
+    if (!font) return "";
+    std::string said;
+    for (const auto& [line, text] : film.lines) {
+        EXPECT_GE(shown[line].second + 10 - shown[line].first, 2500) << text;
+        // The box of the full screen and that of the 640 x 480 screen a full-screen film plays on.
+        for (const int32_t boxWidth : {800, 600}) {
+            int32_t widest = 0;
+            EXPECT_LE(Font::textHeight(font, text.c_str(), boxWidth, &widest), 48) << text;
+            EXPECT_LE(widest, boxWidth) << text;
+        }
+        said += text + " ";
+    }
+    Font::free(font);
+    said.erase(std::remove_if(said.begin(), said.end(), [](char c) { return c == ',' || c == '$'; }),
+               said.end());
+    return said;
+}
+
 class CampaignPartsTest : public MainScreenTest {
   protected:
     void SetUp() override {
@@ -119,35 +152,11 @@ TEST_F(CampaignPartsTest, EveryPartSeatsThePlayerStatesItsGoalsAndIsDecidedByIts
                 std::string(campaignScenarioRow(set, row).mapName) + campaignMapExtension(set);
             ASSERT_TRUE(readGameFileHeader(file.c_str(), &header, nullptr));
 
-            // The introduction: at least 8 s, each line inside it for at least 2.5 s and within the
-            // subtitle box, the lines together naming the target, the three years and the loss.
-            const uint32_t filmMs = g_film.endMs - g_film.startMs;
-            EXPECT_GE(filmMs, 8000u) << "video " << g_film.video;
+            // The introduction: at least 8 s, its lines readable, together naming the target, the three
+            // years and the loss.
+            EXPECT_GE(g_film.endMs - g_film.startMs, 8000u) << "video " << g_film.video;
             ASSERT_GE(g_film.slot, 0) << "video " << g_film.video << " has no subtitles";
-            std::map<int32_t, std::pair<int32_t, int32_t>> shown; // line: first and last ms
-            for (int32_t t = 0; t < 60000; t += 10)
-                if (const int32_t line = subtitleLineAt(g_film.slot, t); line >= 0) {
-                    EXPECT_LT(uint32_t(t), filmMs) << "line " << line << " outlasts the film";
-                    auto [at, added] = shown.try_emplace(line, t, t);
-                    at->second.second = t;
-                }
-            EXPECT_EQ(shown.size(), g_film.lines.size()) << "a line the film never showed";
-            Font* font = Font::load(packNameHashA("font4.dat"));
-            ASSERT_NE(font, nullptr);
-            std::string said;
-            for (const auto& [line, text] : g_film.lines) {
-                EXPECT_GE(shown[line].second + 10 - shown[line].first, 2500) << text;
-                // The box of the full screen and that of the 640 x 480 screen a full-screen film plays on.
-                for (const int32_t boxWidth : {800, 600}) {
-                    int32_t widest = 0;
-                    EXPECT_LE(Font::textHeight(font, text.c_str(), boxWidth, &widest), 48) << text;
-                    EXPECT_LE(widest, boxWidth) << text;
-                }
-                said += text + " ";
-            }
-            Font::free(font);
-            said.erase(std::remove_if(said.begin(), said.end(), [](char c) { return c == ',' || c == '$'; }),
-                       said.end());
+            const std::string said = readLines(g_film);
             EXPECT_NE(said.find("lost"), std::string::npos) << "the loss not told: " << said;
 
             // Seated: the scenario fits, a slot holds human seat 0, the player has no company yet.
@@ -222,6 +231,29 @@ TEST_F(CampaignPartsTest, EveryPartSeatsThePlayerStatesItsGoalsAndIsDecidedByIts
             EXPECT_TRUE(headerFitsChooserMode(saved, kChooseLoadCampaignGame));
         }
     }
+}
+
+// Every film with subtitles says lines written for it, as readable as a part's introduction: the
+// campaigns' last films tell that it is won. No line names its film.
+TEST_F(CampaignPartsTest, EverySubtitledFilmSaysReadableLinesOfItsOwn) {
+    int32_t subtitled = 0;
+    for (int32_t video = 1; video < kVideoCount; ++video) {
+        if (subtitleSlotOf(video) < 0) continue;
+        ++subtitled;
+        const std::string name = videoRow(video).name;
+        SCOPED_TRACE(name);
+        g_film = {};
+        playVideo(video, nullptr);
+        ASSERT_EQ(g_film.video, video);
+        ASSERT_FALSE(g_film.lines.empty());
+        const std::string said = readLines(g_film);
+        EXPECT_EQ(said.find(name), std::string::npos) << said;
+        EXPECT_EQ(said.find("Film "), std::string::npos) << "a placeholder: " << said;
+        if (name == "cvwin" || name == "cvewin") {
+            EXPECT_NE(said.find("campaign is won"), std::string::npos) << said;
+        }
+    }
+    EXPECT_EQ(subtitled, 2 * 18 + 2) << "the introductions and the two campaigns' last films";
 }
 
 // The quiet flag only silences the narrator: a quiet part is no sandbox, and its own event decides it

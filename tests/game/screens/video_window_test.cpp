@@ -181,6 +181,7 @@ Frame decodedFrame(int32_t entry, uint32_t k) {
 
 // How many pixels of the section's rectangle on screen differ from frame k, converted through the
 // video's palette and scaled to the section (the row and column each pixel samples); the first one off.
+// A subtitle line showing is drawn over the film: its box is left out.
 int64_t pixelsOffFrame(const Control& section, int32_t entry, uint32_t k, std::string& first) {
     const Frame f = decodedFrame(entry, k);
     if (f.pixels.empty()) return -1;
@@ -188,9 +189,14 @@ int64_t pixelsOffFrame(const Control& section, int32_t entry, uint32_t k, std::s
                   h = section.rec.height;
     const bool scaled = int32_t(f.width) != w || int32_t(f.height) != h;
     const plat::PaletteEntry* shown = plat::currentPalette();
+    const bool subtitled = subtitleShowing();
+    const SubtitleBox box = subtitleBox();
     int64_t off = 0;
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
+            if (subtitled && sx + x >= box.x && sx + x < box.x + box.width && sy + y >= box.y &&
+                sy + y < box.y + box.height)
+                continue;
             const uint32_t row = scaled ? uint32_t(int64_t(y) * (f.height - 1) / h) : uint32_t(y);
             const uint32_t col = scaled ? uint32_t(int64_t(x) * (f.width - 1) / w) : uint32_t(x);
             const uint8_t index = f.pixels[size_t(row) * f.width + col];
