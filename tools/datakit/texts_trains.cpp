@@ -36,8 +36,8 @@ const std::vector<KitText>& trainTexts() {
         // Incidents: %1 the train's number among its owner's trains, %2 a reward's name.
         {2222, "Train %1 has broken down!"},
         {2223, "Train %1 has crashed!"},
-        // Asked after one of the player's trains is lost in a crash: yes opens the buy window.
-        {2900, "One of your trains was destroyed in the crash. Buy a new train to take its place?"},
+        // A yes/no question about one of the player's trains: yes centres the map on the train chosen.
+        {2900, "One of your trains needs your attention. Show it on the map?"},
         // Under the picture of an engine that has just come on sale.
         {409, "A new engine is available!"},
         {2224, "Train %1 was robbed! %2 offers a reward for the bandits."},
