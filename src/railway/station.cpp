@@ -157,6 +157,7 @@ void Station::construct(Station* s, uint32_t id, uint32_t building, int32_t size
         getCity(s->city)->nextReview = g_gameState.minuteCounter + kNewStationSparesCity;
     s->shareCount = 1;
     rebuildStationGroups();
+    markRecord(RecordKind::Station, id);
 }
 
 void Station::recomputeCargoSupplyDemand(Station* s) {
@@ -309,6 +310,8 @@ void Station::markRemoved(Station* s, int32_t) {
     }
     const std::vector<uint16_t> lost = dropStopsNamingStation(id);
     rebuildStationGroups();
+    // A world read or torn down is shown whole once it stands.
+    if (!g_worldLoading && !g_worldTearingDown) markRecord(RecordKind::Station, id);
     // A computer company plans a new route for each of its trains that lost a stop here.
     for (const uint16_t t : lost)
         if (const Train* train = liveTrain(t))

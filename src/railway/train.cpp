@@ -100,6 +100,7 @@ void Train::construct(Train* train, uint32_t id, int32_t engineType, uint32_t ow
     train = getTrain(id); // the unit table may have grown, never the train table; kept for clarity
     train->beingBuilt = 0;
     recomputeTrainLoad(train);
+    markRecord(RecordKind::Train, id);
 
     if (CompanyRecord* company = isLiveRecord(g_companyTable, owner) ? getCompanyRecord(owner) : nullptr) {
         const double value =
@@ -127,6 +128,7 @@ void deleteTrain(uint32_t trainId) {
             if (company->trainCount > 0) company->trainCount -= 1;
         }
         train->owner = 0;
+        markRecord(RecordKind::Train, trainId);
     }
     // Units from the last one; a cycle in a damaged chain ends at the table's count.
     for (uint32_t n = 0; isLiveRecord(g_trainUnitTable, train->lastUnit) && n <= g_trainUnitTable->count;
@@ -255,6 +257,7 @@ void Train::applyRunSetting(Train* train, int32_t setting) {
     if (setting < 0 || setting > 3) return;
     train->runSetting = uint8_t(setting);
     recomputePriority(train);
+    markRecord(RecordKind::TrainRunSetting, uint32_t(train->id));
 }
 
 void Train::setRunSettingGate(Train* train, float throttle) {

@@ -173,7 +173,6 @@ void deleteTrainCommand(const DeleteTrainCommand& c) {
     const Train* train = liveTrain(c.train);
     if (!train || !trainChangesAllowed()) return;
     deleteTrain(c.train);
-    markRecord(RecordKind::Train, c.train);
 }
 
 bool replaceEngineFromPeer(const ReplaceEngineCommand& c) {
@@ -185,7 +184,6 @@ void replaceEngine(const ReplaceEngineCommand& c) {
         !isEngineTypeAvailable(c.engineType, uint32_t(train->owner)))
         return;
     Train::replaceEngine(train, c.engineType, false);
-    markRecord(RecordKind::Train, c.train);
 }
 
 // The run setting indexes texts 1109 to 1112.
@@ -327,6 +325,7 @@ void Train::replaceEngine(Train* train, int32_t engineType, bool freeOfCharge) {
     }
     Train::validateRoute(train);
     Train::recomputeElectricFlag(train);
+    markRecord(RecordKind::Train, id);
 }
 
 void Train::copyRouteFrom(Train* train, uint32_t source) {

@@ -243,6 +243,7 @@ uint32_t TrainUnit::init(uint32_t trainId, int32_t carType, int32_t slot, int32_
     unit->serial = g_gameState.unitSerial;
     g_gameState.unitSerial = uint16_t(g_gameState.unitSerial + 1);
     if (hadUnits || slot >= 0) TrainCar::advance(unit, -1, -1, slot);
+    markRecord(RecordKind::TrainCars, trainId);
     return id;
 }
 

@@ -216,6 +216,12 @@ void updateInfoPanel(int32_t mode, int32_t object, bool redraw, bool force) {
     if (redraw) updateScreen();
 }
 
+void clearInfoPanelOf(int32_t mode, int32_t object) {
+    if (g_infoPanel.shownMode != mode || g_infoPanel.shownObject != object) return;
+    g_infoPanel.locked = false;
+    updateInfoPanel(5, 0, false, false);
+}
+
 std::string portraitFileFor(int32_t portrait) {
     // A missing portrait falls back to the nearest lower number, never below 1.
     for (int32_t n = std::max(portrait, 1);; --n) {

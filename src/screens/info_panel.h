@@ -22,6 +22,9 @@ struct InfoPanelState {
 extern InfoPanelState g_infoPanel;
 
 void updateInfoPanel(int32_t mode, int32_t object, bool redraw, bool force);
+// A train or station gone from the world leaves the panel that shows it (mode 2 or 3), locked or not:
+// nothing of it is left to keep.
+void clearInfoPanelOf(int32_t mode, int32_t object);
 // The help of a map point: the pop-up of what lies there, else a text of the cell.
 void describeMapCell(int32_t x, int32_t y);
 std::string describeCellText(int32_t cellX, int32_t cellY);

@@ -725,11 +725,18 @@ void refreshMarkedMainScreen(const std::vector<RecordMark>& marks) {
         companies = companies || mark.kind == RecordKind::Companies;
         speed = speed || mark.kind == RecordKind::GameSpeed;
     }
-    if (!companies && !speed) return;
     // Shown by the frame's own screen update, with the rest of what the world changed.
     ++g_refreshSuspended;
     if (companies) refreshCompanyListPanel();
     if (speed) layoutSpeedControls();
+    refreshMarkedSideList(marks);
+    for (const RecordMark& mark : marks) {
+        if (mark.kind == RecordKind::Train && !isLiveRecord(g_trainTable, mark.id))
+            clearInfoPanelOf(kTrainMode, int32_t(mark.id));
+        if (mark.kind == RecordKind::Station &&
+            !(isLiveRecord(g_stationTable, mark.id) && !getStation(mark.id)->deleted))
+            clearInfoPanelOf(kStationMode, int32_t(mark.id));
+    }
     --g_refreshSuspended;
 }
 

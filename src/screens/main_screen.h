@@ -48,7 +48,9 @@ void autoFollowStep();
 void prepareMainWindow();
 
 // The frame's record marks the main screen answers: the company list refilled when the companies
-// changed, the speed controls laid out when the speed did; each once however often marked.
+// changed, the speed controls laid out when the speed did, the station and train tabs when the shown
+// company's stations or trains did, and the info panel cleared of a train or station gone; each once
+// however often marked.
 void refreshMarkedMainScreen(const std::vector<RecordMark>& marks);
 
 // Fills the world's, the message windows', the network's and the toolkit's hooks with the main

@@ -281,6 +281,29 @@ void installRowCallbacks(uint16_t id, int32_t tab) {
     }
 }
 
+// A station's or train's change concerns its tab when the tab lists it, or would: a live one of the
+// company the tab shows.
+bool tabConcerns(int32_t tab, uint32_t id) {
+    if (rowIndexOf(kTabs[tab].narrow, int32_t(id)) >= 0) return true;
+    const Company* c = viewedCompany();
+    if (!c) return false;
+    if (tab == kStationTab) return liveStation(int32_t(id)) && getStation(id)->owner == c->id;
+    return isLiveRecord(g_trainTable, id) && uint32_t(getTrain(id)->owner) == c->id;
+}
+
+// Filled again where the player left it: the same first row in view and the same row marked, quietly,
+// since nothing was chosen.
+void refillInPlace(int32_t tab, void (*fill)()) {
+    ListBoxControl* l = listOf(kTabs[tab].narrow);
+    const int32_t top = l ? l->topRow : 0;
+    const int32_t marked = l && l->selectedRow >= 0 ? l->rowData(l->selectedRow) : 0;
+    fill();
+    if (!l) return;
+    l->selectedRow = marked > 0 ? l->findRow(marked) : -1;
+    l->scrollTo(top, false);
+    l->refresh();
+}
+
 void markSelections() {
     mark(kStationList, g_selectedStationId);
     mark(kTrainList, g_selectedTrainId);
@@ -351,6 +374,35 @@ void refillPlayerListPanel() {
             addRow(list, kNextPlayerRow);
         }
     });
+}
+
+void refreshMarkedSideList(const std::vector<RecordMark>& marks) {
+    bool stations = false, trains = false, layTrainRows = false, drawTrainRows = false;
+    for (const RecordMark& mark : marks) {
+        switch (mark.kind) {
+        case RecordKind::Station:
+            stations = stations || tabConcerns(kStationTab, mark.id);
+            break;
+        case RecordKind::Train:
+            trains = trains || tabConcerns(kTrainTab, mark.id);
+            break;
+        case RecordKind::TrainRunSetting:
+            layTrainRows = layTrainRows || rowIndexOf(kTrainList, int32_t(mark.id)) >= 0;
+            break;
+        case RecordKind::TrainCars:
+            drawTrainRows = drawTrainRows || rowIndexOf(kTrainList, int32_t(mark.id)) >= 0;
+            break;
+        default:
+            break;
+        }
+    }
+    if (stations) refillInPlace(kStationTab, refreshStationListPanel);
+    if (trains) refillInPlace(kTrainTab, refreshTrainListPanel);
+    ListBoxControl* trainRows = listOf(kTrainList);
+    if (!trainRows || trains) return;
+    // The row buttons are made as their rows come into view, each showing its train's run setting.
+    if (layTrainRows) trainRows->rebuildRows();
+    if (layTrainRows || drawTrainRows) trainRows->refresh();
 }
 
 void showListPanelTab(int32_t tab, bool force) {

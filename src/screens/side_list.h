@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "world/view_marks.h"
 #include "world/world_screens.h"
 
 struct Player;
@@ -43,6 +44,10 @@ void refreshStationListPanel();
 void refreshTrainListPanel();
 void refreshCompanyListPanel();
 void refillPlayerListPanel();
+// The frame's record marks the station and train tabs answer: a tab is filled again, where it stood, when
+// one of its company's stations or trains came or went; a train's row is laid again for its run setting
+// and drawn again for its cars.
+void refreshMarkedSideList(const std::vector<RecordMark>& marks);
 void setMainPanelMode(int32_t mode);
 // After a world was set up (a new world's mark): the companies' tab, or the stations' tab when the world
 // gives the player a company at its start (game-state word 14482) or the scenario's byte 34560 asks for

@@ -92,8 +92,10 @@ ViewMarks drainPictureMarks();
 // frame, before the view's marks, and refresh whatever shows the record; like the view's marks they are
 // dropped while nobody watches.
 enum class RecordKind : uint8_t {
-    Train,            // a train's consist replaced or the train removed: what shows it, whole
+    Train,            // a train bought, its engine replaced or the train removed: what shows it, whole
     TrainRunSetting,  // a train's run setting: its row and gauges
+    TrainCars,        // a car added to a train: the rows that draw its consist
+    Station,          // a station built or removed: the lists of the company's stations
     TrainFigures,     // a train's yearly figures: the list of the company's trains
     Holdings,         // a player's share holdings (by player)
     DissolvedCompany, // a company dissolved: its shares left the market

@@ -12,6 +12,8 @@
 #include "mapview/build_panels.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/tool_overlay.h"
+#include "railway/building_types.h"
+#include "railway/railway_commands.h"
 #include "railway/railway_records.h"
 #include "railway/train_commands.h"
 #include "screens/file_options.h"
@@ -21,14 +23,18 @@
 #include "screens/status_area.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "ui/button.h"
 #include "ui/control.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
 #include "ui/text_control.h"
 #include "ui/video_section.h"
 #include "ui/window_manager.h"
+#include "world/map_grid.h"
 #include "world/train_sides.h"
 #include "world/world.h"
+
+#include <functional>
 
 namespace {
 
@@ -57,6 +63,10 @@ class MainScreenRows : public MainScreenTest {
         e.p3 = key;
         pushInputEvent(e);
         pass();
+    }
+    static int32_t rowDataOf(uint16_t list, int32_t row) {
+        const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
+        return l && row < int32_t(l->rowDataWords.size()) ? l->rowDataWords[size_t(row)] : 0;
     }
     static int32_t rowOf(uint16_t list, int32_t data) {
         const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
@@ -281,6 +291,140 @@ TEST_F(MainScreenRows, ANewGameFromAMapIsMarkedSoAndALoadedOneIsNot) {
     ASSERT_TRUE(g_gameFileHooks.saveGame("FROMMAP", false));
     ASSERT_TRUE(g_gameFileHooks.loadGame("FROMMAP", 0));
     EXPECT_EQ(+g_gameState.startedFromMap, 0);
+}
+
+// What a company builds and loses reaches the side list at the frame, on the tab the player has open:
+// a station built or a train bought gets its row, a station demolished, a train sold or lost in a crash
+// loses it; a rival's station adds none. The company's other rows stay as they were, and the info panel
+// that showed the lost train lets it go.
+TEST_F(MainScreenRows, TheStationAndTrainTabsFollowWhatTheCompanyBuildsAndLoses) {
+    const int32_t own = g_currentCompanyId;
+    int32_t rival = 0;
+    for (uint32_t id = g_companyTable->firstId(); id && !rival; id = g_companyTable->nextId(id))
+        if (int32_t(id) != own && getCompany(id)->active) rival = int32_t(id);
+    ASSERT_GT(rival, 0) << "the kit map has a rival company";
+    const auto idsOf = [](RecordTable* table) {
+        std::vector<int32_t> ids;
+        for (uint32_t id = table->firstId(); id; id = table->nextId(id))
+            ids.push_back(int32_t(id));
+        return ids;
+    };
+    // The record a command added to the table (ids are reused), or 0.
+    const auto added = [&](RecordTable* table, const std::vector<int32_t>& before) {
+        for (int32_t id : idsOf(table))
+            if (std::find(before.begin(), before.end(), id) == before.end()) return id;
+        return 0;
+    };
+    // The first place of the map where a small station fits for the company, placed by its command.
+    const auto placeStation = [&](int32_t company) {
+        const int32_t row = stationTypeRow(0, 0);
+        for (int32_t y = 4; y < g_mapHeight - 4; ++y)
+            for (int32_t x = 4; x < g_mapWidth - 4; ++x)
+                if (canPlaceBuilding(x, y, row, uint32_t(company), false, nullptr, false, nullptr, nullptr,
+                                     false)) {
+                    const std::vector<int32_t> before = idsOf(g_stationTable);
+                    postCommand(PlaceBuildingCommand{.company = int8_t(company),
+                                                     .x = int16_t(x),
+                                                     .y = int16_t(y),
+                                                     .buildingType = uint8_t(row),
+                                                     .artStyle = 0xFF});
+                    pass(1);
+                    return added(g_stationTable, before);
+                }
+        return 0;
+    };
+    const auto gone = [](RecordTable* table, int32_t id) {
+        return !isLiveRecord(table, uint32_t(id)) ||
+               (table == g_stationTable && getStation(uint32_t(id))->deleted);
+    };
+    int32_t station = 0, train = 0;
+    struct Case {
+        const char* what;
+        uint16_t tab, list;
+        std::function<int32_t()> act; // the station or train it concerns, 0 when the world refused
+        bool listed;
+    };
+    const Case cases[] = {
+        {"own station built", kStationTabButton, kStationList, [&] { return station = placeStation(own); },
+         true},
+        {"own station demolished", kStationTabButton, kStationList,
+         [&] {
+             const Building* b = getBuilding(getStation(uint32_t(station))->building);
+             postCommand(BulldozeCommand{
+                 .company = int8_t(own), .x = int16_t(b->box[0]), .y = int16_t(b->box[1]), .radius = 0});
+             pass(1);
+             return gone(g_stationTable, station) ? station : 0;
+         },
+         false},
+        {"rival's station built", kStationTabButton, kStationList, [&] { return placeStation(rival); },
+         false},
+        {"own train bought", kTrainTabButton, kTrainList,
+         [&] {
+             int32_t engine = 0;
+             while (engine < kEngineTypes && !isEngineTypeAvailable(engine, uint32_t(own)))
+                 ++engine;
+             const std::vector<int32_t> before = idsOf(g_trainTable);
+             postCommand(BuyTrainCommand{.company = int8_t(own), .engineType = uint8_t(engine)});
+             pass(1);
+             return train = added(g_trainTable, before);
+         },
+         true},
+        {"own train sold", kTrainTabButton, kTrainList,
+         [&] {
+             postCommand(DeleteTrainCommand{.train = uint16_t(train)});
+             pass(1);
+             return gone(g_trainTable, train) ? train : 0;
+         },
+         false},
+        {"own train lost in a crash", kTrainTabButton, kTrainList,
+         [&] {
+             const int32_t lost = rowDataOf(kTrainList, 0);
+             Train* t = getTrain(uint32_t(lost));
+             Train::crash(t, true);
+             // The player looks at the wreck: chosen in the list, the info panel shows it.
+             clickRow(kTrainList, 0, 1);
+             EXPECT_EQ(g_infoPanel.shownMode, 2);
+             t->incidentEnd = g_gameState.minuteCounter; // the wreck cleared at once
+             advanceGameClock(60);
+             pass(1);
+             EXPECT_NE(g_infoPanel.shownMode, 2) << "the info panel let it go";
+             return gone(g_trainTable, lost) ? lost : 0;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The player comes back from the screen the last case opened and picks the tab.
+        if (g_screenMode != kMainMapScreenMode) setScreenMode(kMainMapScreenMode, 1);
+        clickControl(c.tab);
+        const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(c.list));
+        ASSERT_NE(l, nullptr);
+        std::vector<int32_t> others = l->rowDataWords;
+        const int32_t id = c.act();
+        ASSERT_GT(id, 0) << "done in the world";
+        std::erase(others, id);
+        std::vector<int32_t> shown = l->rowDataWords;
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), id) != shown.end(), c.listed);
+        std::erase(shown, id);
+        EXPECT_EQ(shown, others);
+    }
+}
+
+// A train row's run-setting button, pressed, shows the setting it gave, picture and help alike, once the
+// command has run.
+TEST_F(MainScreenRows, ATrainRowsButtonShowsTheRunSettingItGave) {
+    clickControl(kTrainTabButton);
+    const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kTrainList));
+    ASSERT_TRUE(l && !l->rowDataWords.empty());
+    const Train* train = getTrain(uint32_t(l->rowDataWords.front()));
+    const int32_t given = (train->runSetting + 1) % 4;
+    clickControl(kRunSettingButtonBase);
+    pass(1);
+    ASSERT_EQ(+train->runSetting, given) << "the press stepped the setting";
+    const auto* button = dynamic_cast<const ButtonControl*>(findControlInAnyWindow(kRunSettingButtonBase));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->normalImage, given + 2);
+    EXPECT_EQ(button->helpText.rfind(getText(1109 + given), 0), 0u) << button->helpText;
 }
 
 } // namespace
