@@ -179,8 +179,10 @@ std::string& formatMoney(std::string& dest, int style, double value, int maxLeng
     default:
         return dest;
     }
-    // An amount that rounds to nothing in its unit is no debt: "$0K", never "-$0K".
-    const bool sign = value < 0 && part.find_first_of("123456789") != std::string::npos;
+    // An amount that rounds to nothing in its unit is no debt: "$0K", never "-$0K". Cents keep the
+    // sign only for a whole cent owed, so -0.006 reads "$0.01".
+    const bool sign = style == 3 ? std::trunc(value * 100) < 0
+                                 : value < 0 && part.find_first_of("123456789") != std::string::npos;
     dest = (sign ? "-$" : "$") + part;
     return dest;
 }

@@ -862,18 +862,35 @@ void drawBuildingPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t
     drawBuildingKindPicture(buildingPictureKind(), x, y, w, h);
 }
 
+namespace {
+
+// The columns' captions in the panel's font, or in the small one where either would not fit its column
+// whole (a narrow panel, a longer language): both alike.
+Font* captionFont(Font* font, int32_t width) {
+    for (int32_t text : {151, 152})
+        if (Font::textWidth(font, getText(text)) > width) {
+            if (Font* small = loadFont(1)) return small;
+            break;
+        }
+    return font;
+}
+
+} // namespace
+
 void drawBuildingKindPicture(int32_t kind, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (kind < 1 || !g_backBuffer.pixels) return;
     Font* font = loadFont(2);
     ImageSet* cars = packItemExists(kUnitPictureSet) ? loadImageSet(kUnitPictureSet) : nullptr;
     // Two columns: what the kind produces and what it needs, each cargo once by its car's picture.
     const int32_t column = w / 2, line = font ? std::max<int32_t>(font->height + 2, 10) : 10;
+    Font* captions = font ? captionFont(font, column - 8) : nullptr;
     for (int32_t side = 0; side < 2; ++side) {
         const int32_t cx = x + side * column;
         int32_t cy = y + 2;
-        if (font)
-            Font::drawText(font, &g_backBuffer, getText(side == 0 ? 151 : 152), cx + 4, cy, column - 8, line,
-                           10, 2, 1, true, x, y, x + w - 1, y + h - 1, 0);
+        if (captions)
+            Font::drawText(captions, &g_backBuffer, getText(side == 0 ? 151 : 152), cx + 4,
+                           cy + (font->height - captions->height) / 2, column - 8, line, 10, 2, 1, true, x, y,
+                           x + w - 1, y + h - 1, 0);
         cy += line;
         int32_t px = cx + 4, rowHeight = 0;
         for (int32_t cargo : buildingKindCargos(kind, side == 0)) {
@@ -888,6 +905,7 @@ void drawBuildingKindPicture(int32_t kind, int32_t x, int32_t y, int32_t w, int3
         }
     }
     if (cars) releaseResource(cars);
+    if (captions && captions != font) releaseResource(captions);
     if (font) releaseResource(font);
 }
 

@@ -120,6 +120,8 @@ TEST_F(FormatTest, Money) {
         {2, -1234567, 9, kEnglish, "-$1,234K"}, // 9 - sign - "$" leaves 7
         {3, -0.001, 20, kEnglish, "$0.00"},
         {3, -12.5, 20, kEnglish, "-$12.50"},
+        {3, -0.006, 20, kEnglish, "$0.01"}, // rounds up to a cent but owes less than one
+        {3, -0.01, 20, kEnglish, "-$0.01"},
         {3, 1234.5, 20, kFrench, "$1.234,50"},
         {1, 1500, 20, kEnglish, "$1K"},
         {1, 1500, 20, kGerman, "$1T"},

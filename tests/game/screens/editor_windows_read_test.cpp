@@ -11,9 +11,12 @@
 #include "mapview/build_panels.h"
 #include "mapview/map_tools.h"
 #include "mapview/tool_overlay.h"
+#include "railway/building_types.h"
 #include "screens/info_popups.h"
 #include "screens/message_box.h"
 #include "screens/message_box_ids.h"
+#include "ui/list_box.h"
+#include "ui/scroll_bar.h"
 
 #include <string>
 
@@ -51,6 +54,45 @@ void expectTheChosenBuildingShown(const Window* panel) {
     }
 }
 
+// The building list scrolled by its bar's lower arrow until the first row of an industry shows, and that
+// row clicked.
+void chooseTheFirstBuildingRow(const Window* panel) {
+    const auto* list = dynamic_cast<const ListBoxControl*>(panel->findControl(2601));
+    ASSERT_NE(list, nullptr);
+    int32_t row = 0;
+    while (row < list->rowCount() &&
+           (list->rowData(row) < 0 || kBuildingTypes[size_t(list->rowData(row) + 24)].kind < 1))
+        ++row;
+    ASSERT_LT(row, list->rowCount());
+    for (int i = 0; i < 20 && row >= list->topRow + list->cfg.visibleRows; ++i) {
+        ASSERT_TRUE(list->scrollBar && list->scrollBar->arrows[1]);
+        const Control* down = list->scrollBar->arrows[1];
+        postClick(down->screenX() + down->rec.width / 2, down->screenY() + down->rec.height / 2);
+        for (int n = 0; n < 3; ++n)
+            runMainLoopPass();
+    }
+    const auto [x, y] = listRowCentre(*list, row);
+    postClick(x, y);
+    for (int n = 0; n < 3; ++n)
+        runMainLoopPass();
+    ASSERT_EQ(g_mapTool.currentTool, ToolPlaceBuilding);
+}
+
+// A tool's build panel measured; the building panel again with an industry chosen, its cargos' box
+// shown with both captions.
+bool measureTheBuildPanel(uint32_t tool) {
+    const Window* panel = buildPanelWindow();
+    if (!panel) return false;
+    readability::measureTheTopWindow("build panel of button " + std::to_string(tool), panel);
+    if (tool != kBuildingButton) return true;
+    expectTheChosenBuildingShown(panel);
+    chooseTheFirstBuildingRow(panel);
+    readability::measureTheTopWindow("building panel with an industry chosen", panel);
+    EXPECT_TRUE(panel->findControl(2605)->isShown());
+    expectTheChosenBuildingShown(panel);
+    return true;
+}
+
 class EditorWindowsRead : public EditorControlCensus {
   protected:
     void SetUp() override {
@@ -82,14 +124,7 @@ TEST_F(EditorWindowsRead, EveryEditorWindowReads) {
     // The editor's build panels, each from its tool's button.
     for (uint32_t tool :
          {kHeightsButton, kPaintButton, kFillButton, kTreesButton, kTerritoryButton, kBuildingButton})
-        cases.push_back({"build panel", tool, nullptr, [tool] {
-                             const Window* panel = buildPanelWindow();
-                             if (!panel) return false;
-                             readability::measureTheTopWindow("build panel of button " + std::to_string(tool),
-                                                              panel);
-                             if (tool == kBuildingButton) expectTheChosenBuildingShown(panel);
-                             return true;
-                         }});
+        cases.push_back({"build panel", tool, nullptr, [tool] { return measureTheBuildPanel(tool); }});
     EXPECT_EQ(run(cases), int(cases.size()));
 }
 
