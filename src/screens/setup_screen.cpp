@@ -282,16 +282,18 @@ void drawSetupPlayerRow(const char*, int32_t data, int32_t x, int32_t y, int32_t
 
 // A seat's row in a session gets its zones: a press on any of them activates the row's id, which the
 // screen takes as the row's ready toggle. They have no press callback: that would toggle a second time,
-// and the toggle rebuilds the list, freeing the zone still handling the press.
-void buildPlayerRow(ListBoxControl*, int32_t row, int32_t data, int32_t x, int32_t y, int32_t, int32_t h) {
+// and the toggle rebuilds the list, freeing the zone still handling the press. They stack on their
+// list's layer, so whatever covers the list (the chooser slid over it) takes the press before them.
+void buildPlayerRow(ListBoxControl* list, int32_t row, int32_t data, int32_t x, int32_t y, int32_t,
+                    int32_t h) {
     Window* w = window();
     if (!w || !(uint32_t(data) & kSeatRow) || !sessionOpen() || row < 0 ||
         row > int32_t(kSetupLastPlayerRow - kSetupFirstPlayerRow))
         return;
     for (int32_t zone = 0; zone < 6; ++zone) {
         ZoneRecord z;
-        z.common = commonRecord(kZoneControl, uint16_t(kSetupFirstPlayerRow + row), 3, x + zoneLeft(zone), y,
-                                kZoneWidths[zone], h);
+        z.common = commonRecord(kZoneControl, uint16_t(kSetupFirstPlayerRow + row), list->rec.layer,
+                                x + zoneLeft(zone), y, kZoneWidths[zone], h);
         z.common.helpText = getText(kZoneTexts[zone]);
         z.stepKind = uint16_t(row);
         w->addControl(new ZoneControl(&z));
@@ -962,7 +964,7 @@ void openGameSetupWindow() {
     }
     for (uint32_t id = kSetupFirstChoice; id <= kSetupLastChoice; ++id)
         setDown(id, id == kSetupFirstChoice || id == kSetupFirstChoice + 2);
-    setText(kSetupVersion, formatMessage("[c0]%1 %2", getText(2413), kVersion));
+    setText(kSetupVersion, formatMessage("[c7]%1 %2", getText(2413), kVersion));
     if (g_options) {
         tell(CMD_SET_IMAGE, kSetupPortrait, g_options->portrait);
         setText(kSetupPlayerName, g_options->playerName);

@@ -76,3 +76,8 @@ enum SetupControl : uint16_t {
     kSetupLastPlayerRow = 36549,
 };
 constexpr const char* kSetupRowImages = "setupb.imb";
+// The player list shows the rows that fit above the session panel's choice buttons; its scroll bar, as
+// long as those rows, reaches the others.
+constexpr const char* kSetupPlayerListImages = "setuppl.imb";
+constexpr int32_t kSetupPlayerListRows = 4, kSetupPlayerRowPitch = 20;
+constexpr int32_t kSetupPlayerListScrollBar = kSetupPlayerListRows * kSetupPlayerRowPitch;

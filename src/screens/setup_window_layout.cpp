@@ -48,6 +48,10 @@ constexpr RecordField kBackdrop[] = {{picture::image, 2, 1}, {picture::fillMode,
 constexpr RecordField kPlayerRows[] = {{list::visibleRows, 4, 10}, {list::rowsLeft, 4, 4},    {list::rowsTop, 4, 4},
                                        {list::rowWidth, 4, 440},   {list::rowHeight, 4, 18},  {list::rowGap, 4, 2},
                                        {list::scrollBarX, 4, 450}, {list::textJustifyV, 4, 1}, {list::scrollBarAuto, 4, 1}};
+// The seats' list: as many rows as stand clear of the session panel's choice buttons below it.
+constexpr RecordField kSeatRows[] = {{list::visibleRows, 4, kSetupPlayerListRows}, {list::rowsLeft, 4, 4}, {list::rowsTop, 4, 4},
+                                     {list::rowWidth, 4, 440},   {list::rowHeight, 4, kSetupPlayerRowPitch - 2},  {list::rowGap, 4, 2},
+                                     {list::scrollBarX, 4, 450}, {list::textJustifyV, 4, 1}, {list::scrollBarAuto, 4, 1}};
 constexpr RecordField kChatRows[] = {{list::visibleRows, 4, 4},    {list::rowsLeft, 4, 4},    {list::rowsTop, 4, 4},
                                      {list::rowWidth, 4, 440},   {list::rowHeight, 4, 18},  {list::rowGap, 4, 2},
                                      {list::scrollBarX, 4, 450}, {list::textJustifyV, 4, 1}, {list::scrollBarAuto, 4, 1}};
@@ -204,7 +208,7 @@ std::vector<CatalogControl> build() {
     }
     b.label(0, 3118, 30, 334, 200, 16, "PLAYERS");
     // The players are listed with the start button's panel, shown alone and in a session alike.
-    b.listBox(kSetupPlayerList, 3122, 30, 354, 470, 230, kPlayerRows);
+    b.listBox(kSetupPlayerList, 3122, 30, 354, 470, 4 + kSetupPlayerListScrollBar + 2, kSeatRows, kSetupPlayerListImages);
     // The three controls that move aside while the chooser slides over the panel hold nothing to show:
     // moved onto the title picture, a label would no longer read, and a frame would stand empty. The
     // panel's own labels stay under the chooser, which covers them.

@@ -16,7 +16,9 @@
 # alone, told that A left.
 # Then three programs: A presses AUTO HOST, B AUTO JOIN, and both show one session of two rows; A
 # presses BACK and confirms, B takes the host's part: its CHOOSE MAP opens the map chooser; and a
-# third program C, whose TCP/IP connection was open meanwhile, finds B's session with REFRESH.
+# third program C, whose TCP/IP connection was open meanwhile, finds B's session with REFRESH and
+# joins it. B then chooses KITBRAES, whose five chairmen's seats give the two of them three computer
+# chairmen: the list shows the four rows that fit and, one row down its scroll bar, the fifth.
 # Each side's input script waits for the other sides' marks, or for what its own log shows, never for a
 # time; the pinned clock makes the shots repeat. Shots are pinned (net_setup.sha256) with what depends
 # on the machine or on which player drew the lower id blacked out: the memory and round-trip columns, the host's address, and the
@@ -384,6 +386,14 @@ wait file $dir/a_left
 1500 key 44
 500 click 180 417
 1000 mark $dir/b_host
+wait file $dir/c_shot
+500 click 105 147
+1500 click 160 147
+500 click 93 407
+2000 key 44
+500 click 488 426
+1000 key 44
+500 mark $dir/b_lobby
 wait file $dir/done
 500 close
 LINES
@@ -412,7 +422,7 @@ LINES
 run a
 run b
 run c
-awaitFiles a_left b_host c_shot
+awaitFiles a_left b_host c_shot b_lobby
 touch "$dir/done"
 finish
 for side in a b; do
@@ -430,6 +440,11 @@ grep -a "^Joined session" "$dir/c/kdx.LOG" | tr -d '\r' | grep -q "^Joined sessi
 chooser=20,125,480,315
 [ "$("$CHECK" --diff "$dir/b/kdx24_002.pcx" "$dir/b/kdx24_003.pcx" $chooser)" -gt 20000 ] ||
     fail "B's CHOOSE MAP opened no chooser"
+# B's lobby of five rows (4), then scrolled down a row (5); the chooser's OK, pressed where the
+# third row lies under it, chose the map.
+for n in 4 5; do [ -f "$dir/b/kdx24_00$n.pcx" ] || fail "no shot $n of B's lobby"; done
+[ "$("$CHECK" --diff "$dir/b/kdx24_004.pcx" "$dir/b/kdx24_005.pcx" 34,358,440,78)" -gt 50 ] ||
+    fail "B's player list did not scroll"
 
 # The pinned shots, what depends on the machine blacked out: on the session list the host's address;
 # on a player list its memory and round-trip columns, or with "rows" every row, whose order follows
@@ -440,6 +455,8 @@ masked() {
     sessions) area="rectangle 30,400 510,430" ;;
     list) area="rectangle 200,354 300,584" ;;
     rows) area="rectangle 30,354 500,584" ;;
+    lobby) area="rectangle 30,354 500,396" ;;
+    scrolled) area="rectangle 30,354 500,376" ;;
     esac
     convert "$1" -fill black -draw "$area" rgb:- | sha256sum | cut -d' ' -f1
 }
@@ -459,6 +476,8 @@ twoRows() {
     echo "b1 $(masked "$dir/b/first/kdx24_001.pcx" sessions)"
     echo "b2 $(masked "$dir/b/first/kdx24_002.pcx" rows)"
     echo "b-chooser $(masked "$dir/b/kdx24_003.pcx" rows)"
+    echo "b-lobby $(masked "$dir/b/kdx24_004.pcx" lobby)"
+    echo "b-lobby-scrolled $(masked "$dir/b/kdx24_005.pcx" scrolled)"
     echo "c1 $(masked "$dir/c/kdx24_001.pcx" sessions)"
     echo "c2 $(masked "$dir/c/kdx24_002.pcx" rows)"
     echo "c2-rows $(twoRows "$dir/c/kdx24_002.pcx")"

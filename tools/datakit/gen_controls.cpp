@@ -9,6 +9,7 @@
 #include "editor/scenario_window_ids.h"
 #include "mapview/main_window_ids.h"
 #include "screens/file_windows_ids.h"
+#include "screens/setup_window_ids.h"
 #include "ui/cursor.h"
 #include "world/tables/fixed_tables.h"
 #include "world/terrain_tables.h"
@@ -544,6 +545,7 @@ void writeControlImages(Output& out) {
     // The file chooser's list: its scroll bar runs the height of its twenty rows.
     out.addPackItem(kMainPack, kFileListImages, listImages(kFileListScrollBar - 32));
     out.addPackItem(kMainPack, kSetupFileListImages, listImages(kSetupFileListScrollBar - 32));
+    out.addPackItem(kMainPack, kSetupPlayerListImages, listImages(kSetupPlayerListScrollBar - 32));
     // The lists longer or shorter than the common bar, each with a bar as long as its rows: the station
     // list's two stations, the city window's weights, the editor's building panel, the side list.
     out.addPackItem(kMainPack, kStationListImages, listImages(kStationListScrollBar - 32));

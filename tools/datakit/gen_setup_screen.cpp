@@ -134,6 +134,9 @@ Canvas titlePicture() {
         static const uint8_t kFlowers[4] = {cube(5, 5, 1), cube(5, 1, 1), cube(5, 4, 5), cube(5, 5, 5)};
         c.fill(fx, fy, 2, 2, kFlowers[k % 4]);
     }
+    // A white plate under the version line (20, 740, 300 x 16), on which its olive text reads.
+    c.frame(19, 739, 302, 18, grey(8));
+    c.fill(20, 740, 300, 16, grey(23));
     return c;
 }
 

@@ -610,9 +610,9 @@ TEST_F(MessageBoxTest, EachKindLooksAsBefore) {
     const struct {
         int32_t kind;
         const char* hash;
-    } golden[] = {{1, "856f9e75be3369d3"}, {2, "364b40b8d8a98a4a"}, {3, "0a67502c7831e289"},
-                  {4, "49cff11ed2bc9e93"}, {5, "378ed713329d5ec4"}, {6, "352a27202bd87a77"},
-                  {7, "1e980adf2672c581"}};
+    } golden[] = {{1, "4f5ffba72c568dbb"}, {2, "ec1e481002cdf60a"}, {3, "8ca69d9d6859f7ad"},
+                  {4, "5d8f38b3937482fb"}, {5, "aaa8c01acb6138c0"}, {6, "25d35c7d1b40d1d7"},
+                  {7, "f82f9ff4e3ca9685"}};
     for (const auto& g : golden) {
         std::string shot;
         g_steps.push_back([](Window*) {});

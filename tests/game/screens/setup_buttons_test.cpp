@@ -137,6 +137,14 @@ bool boxSaid(int32_t text) {
     return std::find(g_boxTexts.begin(), g_boxTexts.end(), getText(text)) != g_boxTexts.end();
 }
 
+// The roster's ready marks, in its order.
+std::vector<bool> readyRows() {
+    std::vector<bool> v;
+    for (const NetPlayerRow& r : programNetMachine().roster)
+        v.push_back((r.flags & kNetReady) != 0);
+    return v;
+}
+
 bool isDown(uint32_t id) {
     const auto* b = dynamic_cast<const ButtonControl*>(setupControl(id));
     return b && (b->state & kStateHighlighted);
@@ -328,6 +336,30 @@ class SetupButtonsTest : public MainScreenTest {
             pass(1);
     }
 
+    // KITRIVALS, which seats up to four, chosen from the maps as a player does, then hosted over TCP/IP
+    // with the peers seated beside this machine, and the session's panel shown.
+    void hostKitRivalsWith(int32_t peers) {
+        startAtSetUpScreen();
+        g_engineHooks.idle = idleStep;
+        act({kSetupSinglePlayer});
+        act({kSetupNewGame});
+        g_inModal = pickKitRivals;
+        act({kSetupChooseMap});
+        ASSERT_STREQ(g_gameSetup.name, "KITRIVALS");
+        act({kSetupNetwork});
+        act({kSetupTcpIp});
+        ASSERT_TRUE(isNetSessionOpen());
+        ASSERT_TRUE(g_setupSessionCalls.hostNetSession("Rivals"));
+        for (int32_t n = 0; n < peers; ++n) {
+            NetPlayerRow peer{};
+            peer.playerId = uint32_t(9001 + n);
+            copyStringN(peer.name, "Peer", sizeof peer.name - 1);
+            addNetPlayerRow(programNetMachine(), peer);
+        }
+        setSetupState(7);
+        ASSERT_EQ(getSeatCount(), 1 + peers);
+    }
+
   public:
     static void act(const Act& a) {
         const Control* c = setupControl(a.control);
@@ -404,31 +436,8 @@ TEST_F(SetupButtonsTest, AStartButtonReleasedAwayFromItDoesNothing) {
 // In a session of two, a press on the own row marks it ready once; a press on the other's row says it
 // cannot and changes nothing. A client sends the host one toggle for a press.
 TEST_F(SetupButtonsTest, ARowPressTogglesOnlyTheOwnRowAndOnce) {
-    startAtSetUpScreen();
-    g_engineHooks.idle = idleStep;
-    // KITRIVALS seats two players: chosen from the maps as a player does, before hosting.
-    act({kSetupSinglePlayer});
-    act({kSetupNewGame});
-    g_inModal = pickKitRivals;
-    act({kSetupChooseMap});
-    ASSERT_STREQ(g_gameSetup.name, "KITRIVALS");
-    act({kSetupNetwork});
-    act({kSetupTcpIp});
-    ASSERT_TRUE(isNetSessionOpen());
-    ASSERT_TRUE(g_setupSessionCalls.hostNetSession("Two"));
-    NetPlayerRow peer{};
-    peer.playerId = 9001;
-    copyStringN(peer.name, "Peer", sizeof peer.name - 1);
-    addNetPlayerRow(programNetMachine(), peer);
-    setSetupState(7);
-    ASSERT_EQ(getSeatCount(), 2);
+    ASSERT_NO_FATAL_FAILURE(hostKitRivalsWith(1));
     const int32_t own = getLocalSeatIndex();
-    const auto readyRows = [] {
-        std::vector<bool> v;
-        for (const NetPlayerRow& r : programNetMachine().roster)
-            v.push_back((r.flags & kNetReady) != 0);
-        return v;
-    };
     const auto ownReady = [] {
         const NetPlayerRow* r = findNetPlayer(programNetMachine(), programNetMachine().ownPlayerId);
         return r && (r->flags & kNetReady);
@@ -480,3 +489,81 @@ TEST_F(SetupButtonsTest, TheHostChoosesTheMapInsideTheSession) {
     EXPECT_TRUE(setupControl(kSetupChooseMap)->isShown());
     EXPECT_FALSE(setupControl(kSetupChooseMap)->state & kStateActive);
 }
+
+// A session of three seats: the third row lies under the chooser's OK once the chooser slides over the
+// player list. A press on OK there chooses the map and toggles no row; with the chooser closed, a press
+// on the own row marks it ready, once.
+namespace {
+
+struct OverlapCase {
+    const char* name;
+    bool throughChooser;
+};
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+const OverlapCase kOverlapCases[] = {{"TheChoosersOkOverTheThirdRowChoosesTheMap", true},
+                                     {"TheOwnRowWithTheChooserClosedTogglesOnce", false}};
+
+std::string g_picked;
+int32_t g_chooserSteps = 0;
+bool g_okPressed = false;
+
+// Inside the chooser: the next map, and once it is selected, OK where it covers the third row. A chooser
+// still open long after is cancelled, so that the test ends.
+bool pickAnotherMapOverTheThirdRow() {
+    if (++g_chooserSteps % 600 == 0 && !openMessageBox()) {
+        ADD_FAILURE() << "the chooser stayed open";
+        pushInputEvent(UiEvent{EV_END_MODAL, kChooserCancel, 0, 0, 0, 0, 0, nullptr});
+        return false;
+    }
+    auto* maps = dynamic_cast<ListBoxControl*>(findControlInAnyWindow(kChooserList));
+    const Control* ok = findControlInAnyWindow(kChooserConfirm);
+    const Control* third = setupControl(kSetupFirstPlayerRow + 2);
+    if (!maps || maps->selectedRow < 0 || !ok || !third) return false;
+    if (g_picked.empty()) {
+        // The next map, by the arrow key: a press on a row tracks the pointer until its release.
+        g_picked = maps->rowTexts.at(size_t(maps->selectedRow + 1));
+        pushKey(40, 0);
+    } else if (!g_okPressed && maps->rowTexts[size_t(maps->selectedRow)] == g_picked) {
+        const int32_t x = ok->screenX() + ok->rec.width / 2, y = third->screenY() + third->rec.height / 2;
+        EXPECT_TRUE(ok->screenY() <= y && y < ok->screenY() + ok->rec.height) << "OK covers the third row";
+        postClick(x, y);
+        g_okPressed = true;
+    }
+    return false;
+}
+
+} // namespace
+
+class PressOverRows : public SetupButtonsTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(PressOverRows, ThePressGoesToWhatThePlayerSees) {
+    ASSERT_NO_FATAL_FAILURE(hostKitRivalsWith(2));
+    const std::vector<bool> before = readyRows();
+    ASSERT_EQ(std::count(before.begin(), before.end(), true), 0);
+    if (GetParam().throughChooser) {
+        g_picked.clear();
+        g_chooserSteps = 0;
+        g_okPressed = false;
+        g_inModal = pickAnotherMapOverTheThirdRow;
+        act({kSetupChooseMap});
+        EXPECT_EQ(setupState(), 7);
+        EXPECT_FALSE(g_picked.empty());
+        EXPECT_STRNE(g_gameSetup.name, "KITRIVALS") << "the next map, " << g_picked << ", is the session's";
+        EXPECT_EQ(readyRows(), before);
+    } else {
+        act({uint32_t(kSetupFirstPlayerRow + getLocalSeatIndex())});
+        const NetMachine& m = programNetMachine();
+        const auto own = std::find_if(m.roster.begin(), m.roster.end(),
+                                      [&m](const NetPlayerRow& r) { return r.playerId == m.ownPlayerId; });
+        ASSERT_NE(own, m.roster.end());
+        std::vector<bool> after = before;
+        after[size_t(own - m.roster.begin())] = true;
+        EXPECT_EQ(readyRows(), after);
+    }
+    EXPECT_FALSE(boxSaid(2212) || boxSaid(2213) || boxSaid(376)) << testing::PrintToString(g_boxTexts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PressOverRows, ::testing::ValuesIn(kOverlapCases),
+                         [](const ::testing::TestParamInfo<OverlapCase>& info) { return info.param.name; });

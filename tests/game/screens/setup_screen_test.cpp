@@ -32,6 +32,7 @@
 #include "world/world.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -290,6 +291,58 @@ TEST_F(SetupScreenTest, RowsNameTheChairmenAndChatLinesShowInTheList) {
     ASSERT_EQ(chat->rowCount(), 2);
     EXPECT_EQ(chat->rowTexts.back(),
               std::string("{[HJL]") + g_options->playerName + ":  " + std::string(900, 'a') + "}");
+}
+
+// A lobby of two seats and three computer chairmen in each state of the session's panel: every row the
+// player list shows stands whole and clear of the controls drawn over the list (the chooser slid over
+// it hides its rows whole); the rows beyond those that fit are reached with the list's scroll bar.
+TEST_F(SetupScreenTest, ALobbysRowsStandClearOfThePanelsControls) {
+    startAtSetUpScreen();
+    twoSeats();
+    g_gameSetup.computerPlayers = 3;
+    refreshSetupScreen();
+    const ListBoxControl* players = setupList(kSetupPlayerList);
+    ASSERT_NE(players, nullptr);
+    ASSERT_EQ(players->rowCount(), 5);
+    const auto rectOf = [](const Control* c) {
+        return std::array{c->screenX(), c->screenY(), int32_t(c->rec.width), int32_t(c->rec.height)};
+    };
+    const auto overlap = [](const std::array<int32_t, 4>& a, const std::array<int32_t, 4>& b) {
+        return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+    };
+    const auto holds = [](const std::array<int32_t, 4>& a, const std::array<int32_t, 4>& b) {
+        return a[0] <= b[0] && a[1] <= b[1] && b[0] + b[2] <= a[0] + a[2] && b[1] + b[3] <= a[1] + a[3];
+    };
+    const ListBoxRecord& cfg = players->cfg;
+    for (const int32_t state : {7, 8, 9, 10}) {
+        SCOPED_TRACE("state " + std::to_string(state));
+        setSetupState(state);
+        ASSERT_TRUE(players->isShown());
+        // What is drawn after the list, over it: all but its own scroll bar and its rows' zones.
+        std::vector<const Control*> over;
+        for (const Control* c = players->next; c; c = c->next)
+            if (c->isShown() && c->parent != players &&
+                !(c->rec.id >= kSetupFirstPlayerRow && c->rec.id <= kSetupLastPlayerRow))
+                over.push_back(c);
+        for (int32_t i = 0; i < cfg.visibleRows; ++i) {
+            const std::array<int32_t, 4> row{players->screenX() + cfg.rowsLeft,
+                                             players->screenY() + cfg.rowsTop +
+                                                 i * (cfg.rowHeight + cfg.rowGap),
+                                             cfg.rowWidth, cfg.rowHeight};
+            const bool hidden = std::any_of(over.begin(), over.end(), [&](const Control* c) {
+                const auto* p = dynamic_cast<const PictureControl*>(c);
+                return p && p->fillMode != 0 && holds(rectOf(c), row);
+            });
+            if (hidden) continue;
+            for (const Control* c : over)
+                if (overlap(rectOf(c), row))
+                    ADD_FAILURE() << "row " << i + 1 << " lies under control " << c->rec.id << " of panel "
+                                  << c->rec.group;
+        }
+        const ScrollBarControl* bar = players->scrollBar;
+        ASSERT_TRUE(bar && bar->isShown()) << "five rows overflow the list";
+        EXPECT_TRUE(holds(rectOf(players), rectOf(bar))) << "the scroll bar stands within its list";
+    }
 }
 
 // A lobby start is taken on the first idle event, once: the session opens and is hosted under the

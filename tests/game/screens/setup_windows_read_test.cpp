@@ -248,6 +248,15 @@ TEST_F(SetupWindowsRead, TheNetworkPanelReads) {
         pass(1);
     ASSERT_EQ(setupState(), 5);
     measured("network panel");
+    // The version line in the start panel's corner, in its olive ink, reads on the title picture.
+    const std::string version = squeezed(getText(2413));
+    int32_t glyphs = 0;
+    for (const Glyph& g : Recorder::glyphs)
+        if (g.region >= 0 && g.ch != ' ' && squeezed(textOf(g.text)).rfind(version, 0) == 0) {
+            ++glyphs;
+            EXPECT_GE(g.contrast, 4.5) << "'" << char(g.ch) << "' of the version line at " << g.cell.x;
+        }
+    EXPECT_GT(glyphs, int32_t(version.size())) << "the version line is drawn, its number too";
 }
 
 // The map chooser from a new game's CHOOSE MAP: its rows, each map once, a scroll bar as long as the
