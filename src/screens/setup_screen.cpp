@@ -969,6 +969,10 @@ void openGameSetupWindow() {
         tell(CMD_SET_IMAGE, kSetupPortrait, g_options->portrait);
         setText(kSetupPlayerName, g_options->playerName);
     }
+    // A press on the chooser's panel where none of its controls stands does nothing: it never reaches
+    // the player rows the panel covers.
+    tell(CMD_SET_PRESS_CALLBACK, kSetupScenarioPanel,
+         reinterpret_cast<uintptr_t>(+[](uint32_t, int32_t, int32_t) {}));
     tell(CMD_SET_POSITION_CALLBACK, kSetupPercent1, reinterpret_cast<uintptr_t>(&percentageMoved));
     tell(CMD_SET_POSITION_CALLBACK, kSetupPercent2, reinterpret_cast<uintptr_t>(&percentageMoved));
     for (uint32_t bar : {uint32_t(kSetupPercent1), uint32_t(kSetupPercent2)})

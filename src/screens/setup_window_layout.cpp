@@ -293,6 +293,7 @@ std::vector<CatalogControl> build() {
         if (backdrop) {
             c.imageSet = kSetupRowImages;
             c.fields = kBackdrop;
+            c.options &= ~kOptNoPress; // a press on its bare part goes no further, to the rows it covers
         }
     }
     return b.controls;

@@ -491,23 +491,52 @@ TEST_F(SetupButtonsTest, TheHostChoosesTheMapInsideTheSession) {
 }
 
 // A session of three seats: the third row lies under the chooser's OK once the chooser slides over the
-// player list. A press on OK there chooses the map and toggles no row; with the chooser closed, a press
-// on the own row marks it ready, once.
+// player list. A press on OK there chooses the map and toggles no row; a press on the chooser's bare
+// panel over the row does nothing; with the chooser closed, a press on the own row marks it ready, once.
 namespace {
 
 struct OverlapCase {
     const char* name;
     bool throughChooser;
+    bool barePanel = false;
 };
 void PrintTo(const OverlapCase& c, std::ostream* os) {
     *os << c.name;
 }
 const OverlapCase kOverlapCases[] = {{"TheChoosersOkOverTheThirdRowChoosesTheMap", true},
+                                     {"TheChoosersBarePanelOverTheThirdRowTakesThePress", true, true},
                                      {"TheOwnRowWithTheChooserClosedTogglesOnce", false}};
 
 std::string g_picked;
 int32_t g_chooserSteps = 0;
 bool g_okPressed = false;
+bool g_barePressed = false;
+int32_t g_stepsSinceBarePress = 0, g_boxSteps = 0;
+
+// A point of the row (any of its zones) where the chooser's panel shows and none of its controls stands.
+bool barePanelPointOver(const Control* row, int32_t* x, int32_t* y) {
+    const Control* panel = setupControl(kSetupScenarioPanel);
+    if (!panel || !panel->isShown()) return false;
+    const auto inside = [](const Control* c, int32_t px, int32_t py) {
+        return px >= c->screenX() && px < c->screenX() + c->rec.width && py >= c->screenY() &&
+               py < c->screenY() + c->rec.height;
+    };
+    const auto bare = [&](int32_t px, int32_t py) {
+        if (!inside(panel, px, py)) return false;
+        for (const Control* c = panel->window->lastControl; c; c = c->prev)
+            if (c != panel && c->rec.group == kSetupScenarioPanel && c->rec.id != 0 && c->isShown() &&
+                inside(c, px, py))
+                return false;
+        return true;
+    };
+    for (const Control* zone = panel->window->lastControl; zone; zone = zone->prev) {
+        if (zone->rec.id != row->rec.id) continue;
+        *y = zone->screenY() + zone->rec.height / 2;
+        for (*x = zone->screenX() + 1; *x < zone->screenX() + zone->rec.width - 1; ++*x)
+            if (bare(*x, *y)) return true;
+    }
+    return false;
+}
 
 // Inside the chooser: the next map, and once it is selected, OK where it covers the third row. A chooser
 // still open long after is cancelled, so that the test ends.
@@ -534,6 +563,29 @@ bool pickAnotherMapOverTheThirdRow() {
     return false;
 }
 
+// Inside the chooser, with no box over it: a press on its panel where it stands bare over the third row,
+// then, after time enough for the host's batch to come back with a toggle were one sent, the chooser is
+// left. The chooser's hint may come at any time: it is read and closed, a press then would go to it.
+bool pressTheChoosersBarePanelOverTheThirdRow() {
+    const Control* third = setupControl(kSetupFirstPlayerRow + 2);
+    if (!third || !findControlInAnyWindow(kChooserList)) return false;
+    if (openMessageBox()) {
+        if (++g_boxSteps % 20 == 0)
+            for (uint32_t type : {EV_KEY_DOWN, EV_KEY_UP, EV_RIGHT_UP})
+                pushInputEvent(UiEvent{type, 0, 13, 13, 0, 0, 0, nullptr});
+        return false;
+    }
+    if (!g_barePressed) {
+        int32_t x = 0, y = 0;
+        EXPECT_TRUE(barePanelPointOver(third, &x, &y)) << "the panel shows bare over the third row";
+        postClick(x, y);
+        g_barePressed = true;
+    } else if (++g_stepsSinceBarePress == 150) {
+        pushInputEvent(UiEvent{EV_END_MODAL, kChooserCancel, 0, 0, 0, 0, 0, nullptr});
+    }
+    return false;
+}
+
 } // namespace
 
 class PressOverRows : public SetupButtonsTest, public ::testing::WithParamInterface<OverlapCase> {};
@@ -542,7 +594,16 @@ TEST_P(PressOverRows, ThePressGoesToWhatThePlayerSees) {
     ASSERT_NO_FATAL_FAILURE(hostKitRivalsWith(2));
     const std::vector<bool> before = readyRows();
     ASSERT_EQ(std::count(before.begin(), before.end(), true), 0);
-    if (GetParam().throughChooser) {
+    if (GetParam().barePanel) {
+        g_barePressed = false;
+        g_stepsSinceBarePress = g_boxSteps = 0;
+        g_inModal = pressTheChoosersBarePanelOverTheThirdRow;
+        act({kSetupChooseMap});
+        EXPECT_TRUE(g_barePressed);
+        EXPECT_EQ(setupState(), 7);
+        EXPECT_STREQ(g_gameSetup.name, "KITRIVALS") << "no map chosen";
+        EXPECT_EQ(readyRows(), before);
+    } else if (GetParam().throughChooser) {
         g_picked.clear();
         g_chooserSteps = 0;
         g_okPressed = false;
