@@ -335,6 +335,17 @@ std::vector<uint32_t> trainsOf(uint32_t company, int32_t territory) {
     return ids;
 }
 
+// A station or train given to another owner (0: none) leaves the lists of the company that had it and
+// joins those of the one that has it now.
+void handStation(uint32_t id, uint32_t owner) {
+    getStation(id)->owner = owner;
+    markRecord(RecordKind::Station, id);
+}
+void handTrain(uint32_t id, uint32_t owner) {
+    getTrain(id)->owner = int32_t(owner);
+    markRecord(RecordKind::Train, id);
+}
+
 void releaseStations(Company* company, int32_t territory, int32_t demolish) {
     if (!g_stationTable) return;
     std::vector<uint32_t> ids;
@@ -344,13 +355,12 @@ void releaseStations(Company* company, int32_t territory, int32_t demolish) {
             ids.push_back(id);
     for (uint32_t id : ids) {
         if (!isLiveRecord(g_stationTable, id)) continue;
-        Station* s = getStation(id);
-        const uint32_t building = s->building;
+        const uint32_t building = getStation(id)->building;
         if (demolish && isLiveRecord(g_buildingTable, building)) {
             Building::demolish(getBuilding(building), 0);
             continue;
         }
-        s->owner = 0;
+        handStation(id, 0);
         if (isLiveRecord(g_buildingTable, building)) getBuilding(building)->owner = 0;
     }
 }
@@ -510,7 +520,7 @@ void Company::absorbCompany(Company* company, uint32_t otherId, int32_t pricePer
             if (isLiveRecord(g_trackPieceTable, id) && getTrackPiece(id)->owner == ownerByte)
                 getTrackPiece(id)->owner = newOwner;
     for (uint32_t id : trainsOf(otherId, 0)) {
-        getTrain(id)->owner = int32_t(company->id);
+        handTrain(id, company->id);
         ++company->trainCount;
     }
     if (g_trainTable)
@@ -519,9 +529,9 @@ void Company::absorbCompany(Company* company, uint32_t otherId, int32_t pricePer
     if (g_stationTable) {
         const bool skipRemoved = getSessionMinimumVersion() >= kSkipRemovedStationsFrom;
         for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id)) {
-            Station* s = getStation(id);
+            const Station* s = getStation(id);
             if (s->owner != otherId || (skipRemoved && s->deleted)) continue;
-            s->owner = company->id;
+            handStation(id, company->id);
             ++company->stationCount;
         }
     }

@@ -208,8 +208,10 @@ void runYearlyUpdate() {
     const int32_t years = int32_t(gs.date.year) - int32_t(g_scenario.startYear) + 1;
     gs.priceLevel =
         static_cast<float>(powInt(1.0 + g_scenario.inflation, years) * g_scenario.pricePercent * 0.01);
-    forEachInOrder<Company>(g_companyTable, [](Company* c) { Company::openYear(c); });
+    // The chairmen's worth is kept as the report's table shows it, before a split at the closing of the
+    // books prices their shares again.
     forEachInOrder<Player>(g_playerTable, [](Player* p) { Player::closeYear(p); });
+    forEachInOrder<Company>(g_companyTable, [](Company* c) { Company::openYear(c); });
     forEachInOrder<Train>(g_trainTable, [](Train* t) { Train::clearStatistics(t); });
     forEachInOrder<Territory>(g_territoryTable, [](Territory* t) { Territory::clearCount(t); });
     if (!g_scenario.noCityGrowth) updateAllCities(0);
