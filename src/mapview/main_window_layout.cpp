@@ -488,8 +488,9 @@ constexpr CatalogControl kMainScreenControls[] = {
      nullptr,
      kSliderKnob},
     // The help line over the map's lower edge, inside its frame (the map drawn again under each new
-    // text): the tools' prices and hints.
-    {kTextControl, kMainHelpLine, 0, 0, 270, 484, 680, 16, 0, {}, {}, nullptr, " "},
+    // text): the tools' prices and hints. Two lines high (a price over what to do, a run setting over how
+    // to change it), a single line on the lower one; it only shows, so the map under it takes the pointer.
+    {kTextControl, kMainHelpLine, 0, 0, 270, 472, 680, 25, kOptNoPress | kOptNoHover, {}, {}, nullptr, " ", {}, 0, 0, 4},
 };
 
 constexpr CatalogLayout kLayouts[] = {

@@ -252,6 +252,11 @@ void Train::recomputePriority(Train* train) {
     train->priority = priority;
 }
 
+const char* runSettingText(int32_t setting) {
+    static constexpr int kTexts[4] = {1109, 1112, 1110, 1111};
+    return getText(kTexts[uint32_t(setting) % 4]);
+}
+
 void Train::applyRunSetting(Train* train, int32_t setting) {
     if (train->brokenDown || train->robbed || train->crashed) return;
     if (setting < 0 || setting > 3) return;

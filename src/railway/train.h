@@ -25,6 +25,10 @@ enum : uint8_t {
     kHaltCustoms = 9,
 };
 
+// A run setting's name, 0 to 3: stopped, low, normal and high priority. The texts are not in the
+// settings' order.
+const char* runSettingText(int32_t setting);
+
 // A live train's own record, null otherwise.
 inline Train* liveTrain(uint32_t id) {
     if (!g_trainTable || !isLiveRecord(g_trainTable, id)) return nullptr;

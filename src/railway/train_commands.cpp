@@ -186,7 +186,7 @@ void replaceEngine(const ReplaceEngineCommand& c) {
     Train::replaceEngine(train, c.engineType, false);
 }
 
-// The run setting indexes texts 1109 to 1112.
+// Four run settings, each with its text (runSettingText).
 bool runSettingFromPeer(const SetRunSettingCommand& c) {
     return c.setting <= 3;
 }

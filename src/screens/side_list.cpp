@@ -63,7 +63,6 @@ constexpr const char* kCompanyLogos = "clogo_14.imb";
 constexpr const char* kPortraits = "port_14.imb";
 constexpr int kSmallFont = 1; // the 6-point face
 constexpr uint16_t kOwnCompanyFrame = (14 << 10) | (21 << 5) | 14;
-constexpr int kFirstRunSettingText = 1109; // + the run setting; text 185 follows it in the button's help
 
 // The progress line's colour by the train's speed against its engine's top speed, slow (red) to full
 // speed (green) through yellow; RGB 5-5-5.
@@ -258,8 +257,8 @@ void trainRowShown(ListBoxControl* list, int32_t row, int32_t data, int32_t x, i
     // A child of its list: hidden with it when another tab or the other list size is shown.
     b.common.parent = list;
     b.normalImage = b.pressedImage = int16_t(train->runSetting % 4 + 2);
-    const std::string help = std::string(getText(kFirstRunSettingText + train->runSetting % 4)) + " " +
-                             getText(kRunSettingHelpText);
+    const std::string help =
+        std::string(runSettingText(train->runSetting)) + "\n" + getText(kRunSettingHelpText);
     b.common.helpText = help.c_str();
     list->window->addControl(new ButtonControl(&b));
 }

@@ -155,6 +155,7 @@ WinLayout catalogWinLayout(const CatalogLayout& c) {
         e.common.options = k.options;
         e.common.style = k.style;
         e.common.hJustify = k.hJustify;
+        e.common.vJustify = k.vJustify;
         e.record.assign(controlRecordSize(k.typeBit), 0);
         for (const RecordField& f : k.fields)
             for (uint8_t i = 0; i < f.size && f.at + i < e.record.size(); ++i)

@@ -48,6 +48,7 @@ struct CatalogControl {
     std::span<const RecordField> fields = {};
     uint8_t style = 0;    // the colour index of its text
     uint8_t hJustify = 0; // its text's placement: 0 centre, 2 left, other right
+    uint8_t vJustify = 0; // its lines' placement: 0 centre, 4 bottom, other top
 };
 
 // A picture whose right press shows the pop-up of the person it stands for: it takes presses, not

@@ -123,7 +123,7 @@ TEST_F(VideoSectionKit, SubtitlesFollowTheClockWhileTheFilmPlays) {
     section->openVideo(31); // cvwin: 0-2500 and 2500-5000 ms
     EXPECT_EQ(currentSubtitleLine(), 0);
     ASSERT_NE(currentSubtitleText(), nullptr);
-    EXPECT_STREQ(currentSubtitleText(), " All eighteen chapters done.");
+    EXPECT_STREQ(currentSubtitleText(), " The campaign's last chapter is won");
     EXPECT_TRUE(subtitleShowing());
     play(24); // 2400 ms
     EXPECT_EQ(currentSubtitleLine(), 0);

@@ -30,8 +30,8 @@ Canvas key(uint32_t w, uint32_t h, const std::string& letter = "") {
     return c;
 }
 
-// The run settings' buttons, 2 to 5: stopped (a red stop sign), normal (one green arrow), high (two
-// arrows, amber) and low priority (a short blue arrow).
+// The run settings' buttons, 2 to 5 in the settings' order: stopped (a red stop sign), low (a short
+// blue arrow), normal (one green arrow) and high priority (two amber arrows).
 Bytes rowPictures() {
     Canvas dot(4, 4);
     dot.fill(0, 0, 4, 4, kYellow);
@@ -42,8 +42,8 @@ Bytes rowPictures() {
             disc(c, 8, 8, 5, cube(4, 0, 0));
             c.fill(5, 7, 7, 2, grey(23));
         } else {
-            const uint8_t ink = setting == 1 ? cube(0, 3, 0) : setting == 2 ? cube(5, 3, 0) : cube(0, 1, 4);
-            const int arrows = setting == 2 ? 2 : 1, len = setting == 3 ? 3 : 4;
+            const uint8_t ink = setting == 1 ? cube(0, 1, 4) : setting == 2 ? cube(0, 3, 0) : cube(5, 3, 0);
+            const int arrows = setting == 3 ? 2 : 1, len = setting == 1 ? 3 : 4;
             for (int k = 0; k < arrows; ++k)
                 for (int j = 0; j <= len; ++j) {
                     c.fill(4 + k * 4 + j, 4 + j, 2, 1, ink);

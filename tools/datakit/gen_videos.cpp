@@ -349,13 +349,14 @@ constexpr uint32_t kFrameMs = 100;
 constexpr int kShortFilmFrames = 10;
 
 // What a film says: an introduction its part's target, the years of the three medals and when the part
-// is lost; the campaigns' last films that the campaign is won. The opening says nothing and stays
+// is lost; the campaigns' last films that the set's last part is won. The opening says nothing and stays
 // short: a first start waits for it.
 std::vector<std::string> filmLines(const std::string& name) {
     if (const auto part = introducedPart(name)) return campaignFilmLines(*part);
     // Short lines, each fitting one line of the small full-screen film display's subtitle box.
-    if (name == "cvwin") return {"All eighteen chapters done.", "The campaign is won!"};
-    if (name == "cvewin") return {"All eighteen parts done.", "The campaign is won!"};
+    // They play when a set's last part is won with a medal, whichever parts came before it.
+    if (name == "cvwin") return {"The campaign's last chapter is won", "with a medal. Well done!"};
+    if (name == "cvewin") return {"The campaign's last part is won", "with a medal. Well done!"};
     return {};
 }
 uint32_t lineMs(const std::string& name) {

@@ -234,7 +234,8 @@ TEST_F(CampaignPartsTest, EveryPartSeatsThePlayerStatesItsGoalsAndIsDecidedByIts
 }
 
 // Every film with subtitles says lines written for it, as readable as a part's introduction: the
-// campaigns' last films tell that it is won. No line names its film.
+// campaigns' last films tell that the set's last part is won, which may be the first one played. No
+// line names its film.
 TEST_F(CampaignPartsTest, EverySubtitledFilmSaysReadableLinesOfItsOwn) {
     int32_t subtitled = 0;
     for (int32_t video = 1; video < kVideoCount; ++video) {
@@ -250,7 +251,9 @@ TEST_F(CampaignPartsTest, EverySubtitledFilmSaysReadableLinesOfItsOwn) {
         EXPECT_EQ(said.find(name), std::string::npos) << said;
         EXPECT_EQ(said.find("Film "), std::string::npos) << "a placeholder: " << said;
         if (name == "cvwin" || name == "cvewin") {
-            EXPECT_NE(said.find("campaign is won"), std::string::npos) << said;
+            EXPECT_NE(said.find(name == "cvwin" ? "last chapter is won" : "last part is won"),
+                      std::string::npos)
+                << said;
         }
     }
     EXPECT_EQ(subtitled, 2 * 18 + 2) << "the introductions and the two campaigns' last films";

@@ -6,6 +6,7 @@
 #include "detail_windows/station_screens_ids.h"
 #include "economy/economy_records.h"
 #include "economy/players.h"
+#include "engine/font.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
@@ -410,21 +411,50 @@ TEST_F(MainScreenRows, TheStationAndTrainTabsFollowWhatTheCompanyBuildsAndLoses)
     }
 }
 
-// A train row's run-setting button, pressed, shows the setting it gave, picture and help alike, once the
-// command has run.
+// A train row's run-setting button, pressed round the four settings, shows each setting it gave by its
+// own name and picture once the command has run: its words, a line break, then how to change it.
 TEST_F(MainScreenRows, ATrainRowsButtonShowsTheRunSettingItGave) {
+    struct Case {
+        int32_t setting;
+        const char* words;
+    };
+    // A new train's setting, then each press's.
+    static constexpr Case kCases[] = {
+        {2, "Normal priority"}, {3, "High priority"},   {0, "Stopped"},
+        {1, "Low priority"},    {2, "Normal priority"},
+    };
     clickControl(kTrainTabButton);
     const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kTrainList));
     ASSERT_TRUE(l && !l->rowDataWords.empty());
     const Train* train = getTrain(uint32_t(l->rowDataWords.front()));
-    const int32_t given = (train->runSetting + 1) % 4;
-    clickControl(kRunSettingButtonBase);
-    pass(1);
-    ASSERT_EQ(+train->runSetting, given) << "the press stepped the setting";
-    const auto* button = dynamic_cast<const ButtonControl*>(findControlInAnyWindow(kRunSettingButtonBase));
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        const Case& c = kCases[i];
+        SCOPED_TRACE(c.words);
+        if (i > 0) {
+            clickControl(kRunSettingButtonBase);
+            pass(1);
+        }
+        ASSERT_EQ(+train->runSetting, c.setting) << (i ? "the press stepped the setting" : "a new train");
+        const auto* button =
+            dynamic_cast<const ButtonControl*>(findControlInAnyWindow(kRunSettingButtonBase));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->normalImage, c.setting + 2);
+        EXPECT_EQ(button->helpText, std::string(c.words) + "\n" + getText(185));
+    }
+    // The pointer brought onto the button: the help line shows its help, both lines inside the line's box.
+    const Control* button = findControlInAnyWindow(kRunSettingButtonBase);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->normalImage, given + 2);
-    EXPECT_EQ(button->helpText.rfind(getText(1109 + given), 0), 0u) << button->helpText;
+    for (const auto& [x, y] :
+         {std::pair{300, 300}, std::pair{button->screenX() + 8, button->screenY() + 8}}) {
+        const auto [px, py] = pointedAt(x, y);
+        plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(px, py), -1});
+        pass(1);
+    }
+    const auto* line = dynamic_cast<const TextControl*>(findControlInAnyWindow(kMainHelpLine));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text, "Normal priority\n" + std::string(getText(185)));
+    EXPECT_LE(Font::textHeight(static_cast<Font*>(line->font), line->text.c_str(), line->rec.width, nullptr),
+              line->rec.height);
 }
 
 } // namespace
