@@ -26,7 +26,7 @@ int32_t mainViewZoom();
 // move of the view clears it.
 extern int32_t g_followMode;
 extern uint32_t g_followedObject;
-constexpr int32_t kFollowTrain = 2;
+constexpr int32_t kFollowTrain = 2, kFollowStation = 3;
 // Every map section showing the view redraws.
 void redrawSectionsOf(const MapView* view);
 

@@ -856,9 +856,7 @@ bool openMapFrame(MapView* view, Bitmap* target, int32_t sectionX, int32_t secti
     f.sectionX = sectionX, f.sectionY = sectionY;
     // 5. Pending pictures and light work, the view's classification, its full-redraw mark.
     buildMarkedPictures();
-    takeMarkedCells();
-    flushDirtyRegion();
-    if (g_rotationBox[f.rotation].set || !rotationVertices(f.rotation)) rebuildRotationCache(f.rotation);
+    bringRotationCachesUpToDate(f.rotation);
     if (view->reclassify) classifyViewCells(view);
     view->fullRedraw = 0;
     f.vertices = rotationVertices(f.rotation);

@@ -27,6 +27,12 @@ void takeMarkedCells() {
     if (!cells.empty()) addDirtyRect(cells.x0, cells.y0, cells.x1, cells.y1);
 }
 
+void bringRotationCachesUpToDate(int32_t rotation) {
+    takeMarkedCells();
+    flushDirtyRegion();
+    if (g_rotationBox[rotation & 3].set || !rotationVertices(rotation)) rebuildRotationCache(rotation);
+}
+
 void buildMarkedPictures() {
     const ViewMarks m = drainPictureMarks();
     // The ground goes first: a river's mouth turns the coast piece the ground laid.

@@ -1,6 +1,7 @@
 // The map view's side of the world's marks (world/view_marks.h): it watches them from start-up and draws
 // what they name once a frame, and it holds the screen update while the world is mid-change.
 #pragma once
+#include <cstdint>
 
 void installMarkDrain();
 // Drains the marks and turns them into redraws: the cells' pictures rebuilt, map views and windows
@@ -12,3 +13,6 @@ void buildMarkedPictures();
 // Turns the changed cells marked so far into the views' dirty cells at once: drawing a view or picking a
 // cell in it reads them, and must not see the cells as they were before the change.
 void takeMarkedCells();
+// The changed cells taken, the heights and lights worked out and a rotation's vertex and cell caches
+// rebuilt where stale: what a view in that rotation draws and picks from.
+void bringRotationCachesUpToDate(int32_t rotation);

@@ -147,14 +147,8 @@ void cornerZero(int32_t x, int32_t y, int32_t* X, int32_t* Y) {
     const RotationVertex& v = f.vertices[cellIndexRotated(x, y, f.rotation)];
     *X = v.x, *Y = v.y;
 }
-// Full-scale sub-cell point (map-relative, 0..63) on the terrain, or on the raised run the cell is part of.
 void cellPoint(int32_t x, int32_t y, int32_t u, int32_t v, int32_t* X, int32_t* Y) {
-    const MapFrame& f = g_mapFrame;
-    const MapCell* cell = cellAt(x, y);
-    if (cell && (cell->subtype & kCellRaisedCrossing))
-        raisedTrackPoint(f.rotation, x, y, u, v, true, X, Y);
-    else
-        cellPointForRotation(f.rotation, cellIndexRotated(x, y, f.rotation), u, v, X, Y);
+    cellPointOnMap(g_mapFrame.rotation, x, y, u, v, X, Y);
 }
 
 ImageSet* usableSet(ImageSet* set, int32_t image) {
@@ -330,8 +324,7 @@ void queueCar(const TrainUnit* u, uint32_t key, int32_t x, int32_t y) {
     ImageSet* set = usableSet(carImageSet(u->carType, f.rotation), image);
     if (!set) return;
     int32_t X, Y, sx, sy;
-    cellPoint(x, y, std::clamp(int32_t(u->posX), 0, 63), std::clamp(int32_t(u->posY), 0, 63), &X, &Y);
-    Y += kCarLowering[screenHeading] + (f.shift == 1 ? 1 : 0);
+    carPicturePoint(u, x, y, f.rotation, f.shift, &X, &Y);
     toScreen(X, Y, &sx, &sy);
     queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(image), u->frame, sx, sy, 16, set, 1, x, y, key, 0,
                 kSpriteCar, u->id, kNoTint);
@@ -474,6 +467,22 @@ void queueStationDemandLabel(const Station* st, int32_t x, int32_t y) {
 }
 
 } // namespace
+
+void cellPointOnMap(int32_t rotation, int32_t x, int32_t y, int32_t u, int32_t v, int32_t* X, int32_t* Y) {
+    const MapCell* cell = cellAt(x, y);
+    if (cell && (cell->subtype & kCellRaisedCrossing))
+        raisedTrackPoint(rotation, x, y, u, v, true, X, Y);
+    else
+        cellPointForRotation(rotation, cellIndexRotated(x, y, rotation), u, v, X, Y);
+}
+
+void carPicturePoint(const TrainUnit* u, int32_t x, int32_t y, int32_t rotation, int32_t shift, int32_t* X,
+                     int32_t* Y) {
+    const int32_t screenHeading = (int32_t(u->heading) - 2 * rotation) & 7;
+    cellPointOnMap(rotation, x, y, std::clamp(int32_t(u->posX), 0, 63), std::clamp(int32_t(u->posY), 0, 63),
+                   X, Y);
+    *Y += kCarLowering[screenHeading] + (shift == 1 ? 1 : 0);
+}
 
 // ---- The list ----
 

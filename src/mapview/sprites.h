@@ -7,6 +7,7 @@
 
 struct Font;
 struct ImageSet;
+struct TrainUnit;
 
 enum : uint8_t { kSpriteImage = 1, kSpriteText = 2 };
 // Object classes, as pick mode reports them.
@@ -101,6 +102,14 @@ void releaseSpriteImages();
 
 // The colour code of a grade label: 9 below 2.0 %, 10 below 4.0 %, 11 from there (grade in tenths).
 uint8_t gradeLabelColour(int32_t gradeTenths);
+// The full-scale point of sub-cell point (u, v) (map-relative, 0..63) of cell (x, y) as a view in the
+// rotation draws it: on the terrain, or on the raised run the cell is part of. Reads the rotation's
+// vertex cache as it stands.
+void cellPointOnMap(int32_t rotation, int32_t x, int32_t y, int32_t u, int32_t v, int32_t* X, int32_t* Y);
+// The full-scale point at which a car listed on cell (x, y) has its picture, in a view of that rotation
+// and zoom shift: its track point, lowered by its heading on the screen.
+void carPicturePoint(const TrainUnit* u, int32_t x, int32_t y, int32_t rotation, int32_t shift, int32_t* X,
+                     int32_t* Y);
 // At most this many cars of one cell are drawn.
 constexpr int32_t kCarsPerCell = 20;
 // The depth key of a car of `train` at sub-cell point (sx, sy) of cell (x, y), heading h.

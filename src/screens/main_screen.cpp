@@ -25,6 +25,7 @@
 #include "engine/timing.h"
 #include "mapview/build_panels.h"
 #include "mapview/editor_frame.h"
+#include "mapview/follow_point.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
@@ -484,21 +485,10 @@ uint32_t activation(UiEvent* e) {
             return 0;
         }
         return handleMapToolScreenEvent(e);
-    case kInfoMap: {
-        if (g_infoPanel.shownMode == kStationMode &&
-            isLiveRecord(g_stationTable, uint32_t(g_infoPanel.shownObject))) {
-            const Station* s = getStation(uint32_t(g_infoPanel.shownObject));
-            centreMainViewOnCell(int32_t(s->x), int32_t(s->y));
-        } else if (g_infoPanel.shownMode == kTrainMode &&
-                   isLiveRecord(g_trainTable, uint32_t(g_infoPanel.shownObject))) {
-            const Train* t = getTrain(uint32_t(g_infoPanel.shownObject));
-            if (isLiveRecord(g_trainUnitTable, t->firstUnit)) {
-                const TrainUnit* head = getTrainCar(t->firstUnit);
-                centreMainViewOnCell(head->x, head->y);
-            }
-        }
+    case kInfoMap:
+        if (g_infoPanel.shownMode == kStationMode || g_infoPanel.shownMode == kTrainMode)
+            centreViewOnObject(findMainMapView(), g_infoPanel.shownMode, uint32_t(g_infoPanel.shownObject));
         return 0;
-    }
     case kSelectionView:
     case kInfoPage:
         showNextMessage();
@@ -640,28 +630,17 @@ void autoFollowStep() {
     const uint32_t since = getTickMs() - g_infoPanel.changedAt;
     const bool paused = g_gameState.speed == 0;
     if (g_followMode == kTrainMode || g_followMode == kStationMode) {
-        int32_t x = -1, y = -1;
         uint32_t wait = kFollowMs;
         if (g_followMode == kTrainMode && isLiveRecord(g_trainTable, g_followedObject)) {
             const Train* t = getTrain(g_followedObject);
             if (t->brokenDown || t->crashed || t->robbed) wait = kLongFollowMs;
-            if (isLiveRecord(g_trainUnitTable, t->firstUnit))
-                x = getTrainCar(t->firstUnit)->x, y = getTrainCar(t->firstUnit)->y;
-        } else if (g_followMode == kStationMode && isLiveRecord(g_stationTable, g_followedObject)) {
-            x = int32_t(getStation(g_followedObject)->x), y = int32_t(getStation(g_followedObject)->y);
         }
         if (!paused && since > wait) {
             updateInfoPanel(5, 0, true, false);
             return;
         }
-        if (x >= 0)
-            if (auto* section = dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kInfoMap))) {
-                MapView* view = mapViewOf(section);
-                int32_t wx = 0, wy = 0;
-                cellPointToWorldPixel(view, x, y, 32, 32, &wx, &wy);
-                const int32_t s = 7 - view->zoom;
-                view->scrollTo((wx >> s) - view->width / 2, (wy >> s) - view->height / 2);
-            }
+        if (auto* section = dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kInfoMap)))
+            centreViewOnObject(mapViewOf(section), g_followMode, g_followedObject);
     } else if ((g_infoPanel.shownMode == 6 || g_infoPanel.shownMode == 7) && since > kPageFollowMs) {
         updateInfoPanel(5, 0, true, false);
     }

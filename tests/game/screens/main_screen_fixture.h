@@ -5,7 +5,11 @@
 #include "engine/input_queue.h"
 #include "game/game_fixture.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/window.h"
+#include "ui/control.h"
+#include "ui/window_manager.h"
+#include "world/world.h"
 #include "world/world_tables.h"
 
 #include <algorithm>
@@ -56,6 +60,27 @@ class MainScreenTest : public GameMainTest {
     static void click(int32_t x, int32_t y) {
         postClick(x, y);
         pass();
+    }
+    // A click on the middle of a control of any open window.
+    static void clickControl(uint16_t id) {
+        const Control* c = findControlInAnyWindow(id);
+        ASSERT_NE(c, nullptr) << id;
+        click(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    }
+    // Some days of play, so that the trains have left their stations, then the minus key down to the
+    // pause.
+    static void playThenPause() {
+        for (int i = 0; i < 8; ++i) {
+            plat::advanceFakeTime(1000);
+            pass(1);
+        }
+        for (int i = 0; i < 12 && g_gameState.speed != 0; ++i) {
+            UiEvent e{};
+            e.type = EV_KEY_DOWN;
+            e.p2 = e.p3 = plat::VK_SUBTRACT;
+            pushInputEvent(e);
+            pass();
+        }
     }
     void openKitMap() {
         startAtSetUpScreen();

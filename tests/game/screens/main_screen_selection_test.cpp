@@ -45,11 +45,6 @@ class MainScreenRows : public MainScreenTest {
         MainScreenTest::SetUp();
         openKitMap();
     }
-    static void clickControl(uint16_t id) {
-        const Control* c = findControlInAnyWindow(id);
-        ASSERT_NE(c, nullptr) << id;
-        click(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
-    }
     // A click on row `row` of the shown list; twice is the double click that opens it.
     static void clickRow(uint16_t list, int32_t row, int32_t times) {
         const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));

@@ -473,10 +473,10 @@ TEST_F(MainScreen, StationRowShowsTheStationPageWithItsSmallMap) {
     EXPECT_TRUE(small->isShown());
     EXPECT_EQ(small->view.zoom, 7);
     EXPECT_EQ(small->view.rotation, findMainMapView()->rotation);
-    // The station stands in the middle of the small map.
+    // The station stands in the middle of the small map, on the ground as drawn.
     const Station* s = getStation(uint32_t(g_infoPanel.shownObject));
     int32_t cx = -1, cy = -1;
-    ASSERT_TRUE(screenToCell(mapViewOf(small), w / 2, h / 2, &cx, &cy, false));
+    ASSERT_TRUE(screenToCell(mapViewOf(small), w / 2, h / 2, &cx, &cy, true));
     EXPECT_LE(std::abs(cx - int32_t(s->x)), 1);
     EXPECT_LE(std::abs(cy - int32_t(s->y)), 1);
     // Back to the default panel the small map lets its view go.

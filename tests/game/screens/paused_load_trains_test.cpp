@@ -4,7 +4,6 @@
 #include "game/screens/map_pick.h"
 #include "game/screens/setup_chooser.h"
 
-#include "platform/keys.h"
 #include "railway/railway_records.h"
 #include "screens/file_options.h"
 #include "screens/screen_switch.h"
@@ -69,21 +68,6 @@ class PausedLoadTest : public MainScreenTest {
                         return false;
             }
         return true;
-    }
-    // Some days of play, so that the trains have left their stations, then the minus key down to the
-    // pause.
-    static void playThenPause() {
-        for (int i = 0; i < 8; ++i) {
-            plat::advanceFakeTime(1000);
-            pass(1);
-        }
-        for (int i = 0; i < 12 && g_gameState.speed != 0; ++i) {
-            UiEvent e{};
-            e.type = EV_KEY_DOWN;
-            e.p2 = e.p3 = plat::VK_SUBTRACT;
-            pushInputEvent(e);
-            pass();
-        }
     }
     // SINGLE PLAYER, SAVED GAME, the game's row in the chooser, and start.
     static void loadFromSetUpScreen(const char* name) {
