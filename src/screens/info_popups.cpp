@@ -1,6 +1,7 @@
 #include "screens/info_popups.h"
 
 #include "detail_windows/station_cargo_box.h"
+#include "detail_windows/territory_pages.h"
 #include "economy/company_ai.h"
 #include "economy/economy_commands.h"
 #include "economy/economy_records.h"
@@ -569,7 +570,8 @@ std::string territoryInfoText(uint32_t territoryId) {
     }
     if (g_scenario.specialCargo)
         s += formatMessage("\n{[HJL]%1:}{[HJR]%2}\n{[HJL]%3:}{[HJR]%4}\n\n", text(3346).c_str(),
-                           whole(t->loadsIn).c_str(), text(3347).c_str(), whole(t->cellCount).c_str());
+                           whole(territoryScore(t, 0)).c_str(), text(3347).c_str(),
+                           whole(territoryScore(t, 1)).c_str());
     return s;
 }
 

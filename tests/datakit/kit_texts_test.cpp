@@ -2,11 +2,14 @@
 // come from the program's own code, read at run time: each call of getText, or of a function that passes
 // its argument on to getText, whose argument is a number, a named constant or a table of numbers (or a
 // choice between them); and the numbers of texts whose code picks them from a table of records.
+#include "datakit/kit.h"
+#include "datakit/texts.h"
 #include "engine/language.h"
 #include "platform/files.h"
 #include "support/engine_fixture.h"
 #include "support/kit_folder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +305,31 @@ TEST_F(KitTextNumbers, EveryTextTheCodeAsksForHoldsWords) {
         EXPECT_TRUE(text && text->find_first_not_of(" \t") != std::string::npos)
             << "text " << number << " (" << where << ") is missing or blank";
     }
+}
+
+// Each text number is given by one of the kit's tables: which words a number shows is never left to the
+// order the tables are gathered in. The kit's texts writer refuses a number given twice, naming the
+// tables and their words.
+TEST(KitTextTables, EachNumberIsGivenOnce) {
+    const std::vector<kit::GivenText> given = kit::givenTexts();
+    kit::Output out;
+    kit::writeEnglishTexts(out, given);
+    for (const std::string& error : out.errors())
+        ADD_FAILURE() << error;
+    EXPECT_EQ(out.files().count("default2.lng"), 1u);
+
+    std::vector<kit::GivenText> twice = given;
+    const auto chairman = std::find_if(twice.begin(), twice.end(), [](const kit::GivenText& g) {
+        return g.text.number == 114;
+    });
+    ASSERT_NE(chairman, twice.end());
+    const std::string first = std::string(chairman->table) + " (\"" + chairman->text.text + "\")";
+    twice.push_back({{114, "Salary"}, "a second table"});
+    kit::Output refused;
+    kit::writeEnglishTexts(refused, twice);
+    std::string error;
+    EXPECT_FALSE(kit::writeDataFolder(refused, "/nonexistent", &error));
+    EXPECT_EQ(error, "text 114 is given by " + first + " and a second table (\"Salary\")");
 }
 
 } // namespace

@@ -212,10 +212,67 @@ Bytes cabs(int kind) {
     return setOf(v);
 }
 
+constexpr uint8_t kLoad = cube(4, 2, 1);
+
+// An open wagon w wide with its body's top at y, loaded to the fraction given; a full load heaps
+// above the rim.
+void wagon(Canvas& c, int x, int y, int w, double load) {
+    c.fill(x, y, w, 7, grey(4));
+    c.fill(x + 1, y + 1, w - 2, 5, grey(18));
+    const int filled = int(std::lround(5 * load));
+    c.fill(x + 1, y + 6 - filled, w - 2, filled, kLoad);
+    if (load >= 1.0) c.fill(x + 3, y - 1, w - 6, 2, kLoad);
+    c.fill(x + 2, y + 7, 3, 3, grey(2));
+    c.fill(x + w - 5, y + 7, 3, 3, grey(2));
+}
+
+// An arrow from (x0, y0) to (x1, y1), straight along one axis, its head at the end.
+void arrow(Canvas& c, int x0, int y0, int x1, int y1, uint8_t colour) {
+    line(c, x0, y0, x1, y1, colour, 2);
+    const int dx = (x1 > x0) - (x1 < x0), dy = (y1 > y0) - (y1 < y0);
+    triangle(c, x1 + 2 * dx, y1 + 2 * dy, x1 - 3 * dx - 3 * dy, y1 - 3 * dy - 3 * dx, x1 - 3 * dx + 3 * dy,
+             y1 - 3 * dy + 3 * dx, colour);
+}
+
+// The loading options' pictures, 34 x 20: 0 a half-loaded wagon with an arrow down and one up (loads
+// are taken off and on as usual); 1 a loaded wagon handing its load across to an empty one (cargo
+// this station does not take is put down for another train); 2 an empty wagon over the load it put
+// down (everything is unloaded); 3 a full wagon with a padlock (the loads stay aboard).
+Canvas loadingOption(int option) {
+    constexpr uint8_t kOff = cube(5, 3, 0), kOn = cube(0, 5, 1), kLock = cube(5, 4, 0);
+    Canvas c = plate(34, 20, option == 0 ? kConcrete : kBlueWall);
+    switch (option) {
+    case 0:
+        wagon(c, 9, 6, 16, 0.5);
+        arrow(c, 4, 3, 4, 14, kOff);
+        arrow(c, 29, 14, 29, 3, kOn);
+        break;
+    case 1:
+        wagon(c, 1, 7, 12, 1.0);
+        wagon(c, 21, 7, 12, 0.0);
+        arrow(c, 13, 4, 20, 4, kOff);
+        break;
+    case 2:
+        wagon(c, 9, 1, 16, 0.0);
+        arrow(c, 4, 2, 4, 12, kOff);
+        triangle(c, 10, 18, 24, 18, 17, 13, kLoad); // the load, put down
+        c.fill(8, 18, 18, 1, grey(6));
+        break;
+    default:
+        wagon(c, 4, 6, 18, 1.0);
+        // A padlock on the wagon's side: its shackle, then its body.
+        c.frame(25, 4, 6, 6, grey(6));
+        c.fill(24, 8, 8, 7, kLock);
+        c.fill(27, 10, 2, 3, grey(2));
+        break;
+    }
+    return c;
+}
+
 // The detail screen's set with the route editing's pictures: 2 and 3 the next-stop marks (a green
 // signal, a plain one), 4 the insertion marker (a red arrowhead), 5 a stop row's background, 6-8
-// the waiting option (none, a half-filled and a full clock) and 25-28 the loading option (nothing,
-// a quarter, half, a full load).
+// the waiting option (none, a half-filled and a full clock) and 25-28 the loading option, each a
+// wagon and what becomes of its load (loadingOption).
 Bytes detailMiscSet() {
     std::vector<Canvas> v{plate(64, 64, kSlate)};
     for (int n = 1; n < 29; ++n)
@@ -246,16 +303,8 @@ Bytes detailMiscSet() {
         line(c, 18, 10, 18, 5, grey(2));
         v[size_t(6 + n)] = c;
     }
-    for (int n = 0; n < 4; ++n) {
-        Canvas c = plate(34, 20, n == 0 ? kConcrete : kBlueWall);
-        c.fill(6, 5, 22, 10, grey(4)); // a wagon's open body
-        c.fill(7, 6, 20, 8, grey(18));
-        const int filled = 8 * n / 3;
-        c.fill(7, 14 - filled, 20, filled, kCoal.tone[2]);
-        c.fill(8, 15, 3, 3, grey(2));
-        c.fill(23, 15, 3, 3, grey(2));
-        v[size_t(25 + n)] = c;
-    }
+    for (int n = 0; n < 4; ++n)
+        v[size_t(25 + n)] = loadingOption(n);
     return setOf(v);
 }
 

@@ -3,7 +3,8 @@
 // three grades of a win, then a signal at danger for the loss). "yearend.imb": 0 the leather cover
 // with its gilt tooling and two paper labels where the cover's lines are written, 1 to 4 the
 // chapters' ledger pages, 5 the paper tabs shown over the cover, 6 and 7 the turned page corner of
-// odd and even chapters, 8 a clear tab. The book's text is dark, so everything it is written on is
+// even chapters (and the cover) and of odd ones, as the book picks them by the chapter's parity, 8 a
+// clear tab. The book's text is dark, so everything it is written on is
 // paper.
 #include "datakit/gen_ui_art.h"
 #include "datakit/kit.h"
@@ -233,8 +234,8 @@ void writeYearEndImages(Output& out) {
     for (int chapter = 1; chapter <= 4; ++chapter)
         book.push_back(imageOf(chapterPage(chapter)));
     book.push_back(imageOf(tabStrip()));
-    book.push_back(imageOf(corner(true)));
     book.push_back(imageOf(corner(false)));
+    book.push_back(imageOf(corner(true)));
     book.push_back(imageOf(Canvas(60, 80, kClear)));
     out.addPackItem(kMainPack, "yearend.imb", encodeImageSet(book));
 }

@@ -9,72 +9,16 @@
 #include "engine/language.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace kit {
 
 namespace {
-// Control captions and help texts come with their layouts from the toolkit's layout catalog.
-std::vector<KitText> withLayoutTexts(std::vector<KitText> texts) {
-    for (const CatalogLayout& layout : layoutCatalog())
-        for (const CatalogControl& c : layout.controls)
-            for (const CatalogText& t : {c.caption, c.help})
-                if (t.number) texts.push_back({t.number, t.english});
-    for (const KitText& t : railwayTexts())
-        texts.push_back(t);
-    for (const KitText& t : companyTexts())
-        texts.push_back(t);
-    for (const KitText& t : playerTexts())
-        texts.push_back(t);
-    for (const KitText& t : eventTexts())
-        texts.push_back(t);
-    for (const KitText& t : trainTexts())
-        texts.push_back(t);
-    for (const KitText& t : screenTexts())
-        texts.push_back(t);
-    for (const KitText& t : mainScreenTexts())
-        texts.push_back(t);
-    for (const KitText& t : setupTexts())
-        texts.push_back(t);
-    for (const KitText& t : bookTexts())
-        texts.push_back(t);
-    for (const KitText& t : stationTexts())
-        texts.push_back(t);
-    for (const KitText& t : playerScreenTexts())
-        texts.push_back(t);
-    for (const KitText& t : companyPageTexts())
-        texts.push_back(t);
-    for (const KitText& t : stockTexts())
-        texts.push_back(t);
-    for (const KitText& t : scenarioTexts())
-        texts.push_back(t);
-    for (const KitText& t : peripheryTexts())
-        texts.push_back(t);
-    for (const KitText& t : cityEditorTexts())
-        texts.push_back(t);
-    for (const KitText& t : editorTexts())
-        texts.push_back(t);
-    for (const KitText& t : eventEditorTexts())
-        texts.push_back(t);
-    for (const KitText& t : infoPopupTexts())
-        texts.push_back(t);
-    for (const KitText& t : campaignTexts())
-        texts.push_back(t);
-    for (const KitText& t : yearEndTexts())
-        texts.push_back(t);
-    for (const KitText& t : developerTexts())
-        texts.push_back(t);
-    std::stable_sort(texts.begin(), texts.end(),
-                     [](const KitText& a, const KitText& b) { return a.number < b.number; });
-    texts.erase(std::unique(texts.begin(), texts.end(),
-                            [](const KitText& a, const KitText& b) { return a.number == b.number; }),
-                texts.end());
-    return texts;
-}
-} // namespace
 
-const std::vector<KitText>& englishTexts() {
-    static const std::vector<KitText> texts = withLayoutTexts({
+// The texts no other table gives.
+const std::vector<KitText>& generalTexts() {
+    static const std::vector<KitText> texts = {
         // Appended to the last line of a text that overflows its box.
         {6, "..."},
         {7, "File error opening '%1'"},
@@ -301,14 +245,79 @@ const std::vector<KitText>& englishTexts() {
         {3316, "find the music tracks"},
         {3445, "KDX"},
         {3446, ""},
-        {3447, "Sandbox Mode"},
         {3448, "In Sandbox mode there is no competition and no money at stake. Just start building!\n\nYou "
                "also get some extra tools to play with."},
-    });
+    };
     return texts;
 }
 
+} // namespace
+
+std::vector<GivenText> givenTexts() {
+    std::vector<GivenText> given;
+    const auto add = [&given](const char* table, const std::vector<KitText>& texts) {
+        for (const KitText& t : texts)
+            given.push_back({t, table});
+    };
+    add("texts.cpp", generalTexts());
+    // Control captions and help texts come with their layouts from the toolkit's layout catalog.
+    for (const CatalogLayout& layout : layoutCatalog())
+        for (const CatalogControl& c : layout.controls)
+            for (const CatalogText& t : {c.caption, c.help})
+                if (t.number) given.push_back({{t.number, t.english}, layout.name});
+    add("gen_railway.cpp", railwayTexts());
+    add("texts_company.cpp", companyTexts());
+    add("texts_players.cpp", playerTexts());
+    add("texts_events.cpp", eventTexts());
+    add("texts_trains.cpp", trainTexts());
+    add("texts_screens.cpp", screenTexts());
+    add("texts_screens.cpp", mainScreenTexts());
+    add("texts_setup.cpp", setupTexts());
+    add("texts_book.cpp", bookTexts());
+    add("texts_stations.cpp", stationTexts());
+    add("texts_players_screens.cpp", playerScreenTexts());
+    add("texts_company_pages.cpp", companyPageTexts());
+    add("texts_stock.cpp", stockTexts());
+    add("texts_scenario.cpp", scenarioTexts());
+    add("texts_periphery.cpp", peripheryTexts());
+    add("texts_city.cpp", cityEditorTexts());
+    add("texts_editor.cpp", editorTexts());
+    add("texts_event_editor.cpp", eventEditorTexts());
+    add("texts_info_popups.cpp", infoPopupTexts());
+    add("texts_campaign.cpp", campaignTexts());
+    add("texts_year_end.cpp", yearEndTexts());
+    add("texts_developer.cpp", developerTexts());
+    return given;
+}
+
 namespace {
+
+// The texts in number order; where a number is given twice the first stays.
+std::vector<KitText> inNumberOrder(const std::vector<GivenText>& given) {
+    std::vector<KitText> all;
+    for (const GivenText& g : given)
+        all.push_back(g.text);
+    std::stable_sort(all.begin(), all.end(), [](const KitText& a, const KitText& b) { return a.number < b.number; });
+    all.erase(std::unique(all.begin(), all.end(),
+                          [](const KitText& a, const KitText& b) { return a.number == b.number; }),
+              all.end());
+    return all;
+}
+
+// One line for each number given more than once, naming the tables and their words; empty when none is.
+std::string numbersGivenTwice(const std::vector<GivenText>& given) {
+    std::map<int, std::vector<const GivenText*>> byNumber;
+    for (const GivenText& g : given)
+        byNumber[g.text.number].push_back(&g);
+    std::string lines;
+    for (const auto& [number, all] : byNumber) {
+        if (all.size() < 2) continue;
+        lines += std::string(lines.empty() ? "" : "\n") + "text " + std::to_string(number) + " is given by";
+        for (const GivenText* g : all)
+            lines += std::string(g == all.front() ? " " : " and ") + g->table + " (\"" + g->text.text + "\")";
+    }
+    return lines;
+}
 
 // One entry line; false when the format cannot hold the text.
 bool entryLine(const KitText& t, std::string& out) {
@@ -326,20 +335,27 @@ bool entryLine(const KitText& t, std::string& out) {
 }
 
 void writeEnglish(Output& out) {
-    std::string file = "; KDX English texts, written by kdx-datakit\r\n";
-    int last = 0;
-    for (const KitText& t : englishTexts()) {
-        std::string line;
-        if (t.number <= last) out.fail("text numbers out of order at " + std::to_string(t.number));
-        if (!entryLine(t, line))
-            out.fail("text " + std::to_string(t.number) + " holds a character .lng cannot");
-        file += line;
-        last = t.number;
-    }
-    out.addFile("default2.lng", Bytes(file.begin(), file.end()));
+    writeEnglishTexts(out, givenTexts());
 }
 
 } // namespace
+
+const std::vector<KitText>& englishTexts() {
+    static const std::vector<KitText> texts = inNumberOrder(givenTexts());
+    return texts;
+}
+
+void writeEnglishTexts(Output& out, const std::vector<GivenText>& given) {
+    // Which of two texts a number shows would be an accident of the tables' order.
+    if (const std::string twice = numbersGivenTwice(given); !twice.empty()) out.fail(twice);
+    std::string file = "; KDX English texts, written by kdx-datakit\r\n";
+    for (const KitText& t : inNumberOrder(given)) {
+        std::string line;
+        if (!entryLine(t, line)) out.fail("text " + std::to_string(t.number) + " holds a character .lng cannot");
+        file += line;
+    }
+    out.addFile("default2.lng", Bytes(file.begin(), file.end()));
+}
 
 KIT_GENERATOR("texts", writeEnglish);
 

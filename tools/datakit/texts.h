@@ -4,11 +4,24 @@
 
 namespace kit {
 
+class Output;
+
 struct KitText {
     int number;
     const char* text; // Latin-1; "\n" is written as the file's backslash-n escape
 };
+// The kit's texts in number order.
 const std::vector<KitText>& englishTexts();
+// A text as one table gives it: the table is its source file, or the layout its control belongs to.
+struct GivenText {
+    KitText text;
+    const char* table;
+};
+// Every text as the tables below and the layout catalog give them, before they are put in order.
+std::vector<GivenText> givenTexts();
+// Writes "default2.lng" from the texts given; a number given more than once fails the output, naming
+// the tables that give it.
+void writeEnglishTexts(Output& out, const std::vector<GivenText>& given);
 // The texts of companies' financing, managers and founding (texts_company.cpp), merged into the above.
 const std::vector<KitText>& companyTexts();
 // Chairmen, territory rights and the year end (texts_players.cpp), merged likewise.

@@ -2,22 +2,7 @@
 // questions and refusals) and of the effects' names and values.
 #include "datakit/texts.h"
 
-#include <string>
-
 namespace kit {
-
-namespace {
-// The structures whose availability effects name (effects 127 to 188 and 305 to 308), as one list.
-const std::vector<std::string>& structureNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (int n = 1; n <= 66; ++n)
-            out.push_back("Structure " + std::to_string(n));
-        return out;
-    }();
-    return names;
-}
-} // namespace
 
 const std::vector<KitText>& bookTexts() {
     static const std::vector<KitText> texts = [] {
@@ -70,7 +55,6 @@ const std::vector<KitText>& bookTexts() {
             {322, "Offer to buy another company"},
             {323, "Declare bankruptcy"},
             {324, "Halve the company's bonds at the cost of its credit"},
-            {336, "Territory rights"},
             // The offers and their refusals.
             {276, "At a share price of %1 the company cannot issue shares."},
             {278, "The company may issue shares only once in twelve months."},
@@ -119,12 +103,11 @@ const std::vector<KitText>& bookTexts() {
             {297, "The company went bankrupt in %1 and may not do so again before %2."},
             {3412, "Only a company that lost money in each of the last two years may declare bankruptcy."},
             {366, "Declare bankruptcy? Half of the company's bonds are written off and its credit suffers."},
-            {348, "Your company has no stations."},
-            {349, "Your company has no trains."},
             {362, "Resign as chairman of this company?"},
             {363, "Take control of this company?"},
             {365, "Call a shareholders' vote to take control of this company?"},
-            // Effects: name patterns (%1 a cargo or a structure), value forms and words.
+            // Effects: name patterns (%1 a cargo or an engine, by its name's text, which gen_railway.cpp
+            // gives), value forms and words.
             {61, " (each)"},
             {69, "%1 payments"},
             {70, "%1 production"},
@@ -165,14 +148,6 @@ const std::vector<KitText>& bookTexts() {
             {2710, "Hired"},
             {3350, "no price"},
         };
-        const std::vector<std::string>& names = structureNames();
-        size_t n = 0;
-        for (int number : {717, 718, 719, 3050})
-            t.push_back({number, names[n++].c_str()});
-        for (int number = 721; number <= 775; ++number)
-            t.push_back({number, names[n++].c_str()});
-        for (int number : {2636, 2637, 2638, 3046, 3047, 3048, 3049})
-            t.push_back({number, names[n++].c_str()});
         return t;
     }();
     return texts;

@@ -7,7 +7,8 @@
 namespace kit {
 
 namespace {
-// Chairman ratings 0 to 12, goodwill levels 0 to 9 and the alternative scale's 13 levels.
+// Chairman ratings 0 to 12 (the company book's and the year-end book's), goodwill levels 0 to 9 and the
+// alternative scale's 13 levels.
 constexpr const char* kRatings[13] = {"dismal",    "very poor", "poor",     "weak", "below average",
                                       "fair",      "average",   "decent",   "good", "very good",
                                       "excellent", "superb",    "legendary"};
@@ -35,8 +36,6 @@ const std::vector<KitText>& companyPageTexts() {
             // The chairman and manager page.
             {109, "MANAGER'S EFFECTS"},
             {112, "CHAIRMAN"},
-            {113, "Salary: %1 a year"},
-            {114, "Salary"},
             {115, "This company has no chairman."},
             {116, "MANAGER"},
             {172, "The shareholders think the chairman is %1."},
@@ -99,12 +98,17 @@ const std::vector<KitText>& companyPageTexts() {
             {2351, "ACCESS RIGHTS"},
             {2352, "Goodwill"},
             {2353, "All rights"},
+            // The four rights in the order of their bits (train, track, buying industries, building
+            // stations): their names, shown also in the territory pop-up, then their prices.
             {2452, "Train rights"},
             {2453, "Track rights"},
+            {2454, "Industry rights"},
+            {2455, "Station rights"},
             {2459, "Train rights for %1"},
             {2460, "Track rights for %1"},
-            {2461, "Building rights for %1"},
+            {2461, "Industry rights for %1"},
             {2462, "Station rights for %1"},
+            // The territory's two score values, in the dialog and the territory pop-up.
             {3346, "Score"},
             {3347, "Rival score"},
         };

@@ -92,7 +92,6 @@ const std::vector<KitText>& mainScreenTexts() {
         {246, "Height"},
         {247, "Territory"},
         {342, "You need a company to buy trains."},
-        {358, "Quit the game?"},
         {416, "Year:"},
         {448, "Track"},
         {449, "Owner"},
@@ -129,8 +128,6 @@ const std::vector<KitText>& mainScreenTexts() {
         {2866, "Find a city:"},
         {2867, "No city of that name was found."},
         {3325, "Service"},
-        {3346, "Land"},
-        {3347, "Rights"},
     };
     return texts;
 }

@@ -17,9 +17,6 @@ const std::vector<KitText>& stationTexts() {
         {345, "Your company does not have the cash for this purchase."},
         {346, "There is no room here for the larger station building."},
         {347, "This station already has every improvement on offer."},
-        {348, "Your company has no station to show."},
-        {349, "Your company has no train to show."},
-        {336, "There is no company to show."},
         // The improvements by bit: names (also the pictures' help), then descriptions.
         {1043, "Small Station"},
         {1044, "Medium Station"},

@@ -106,10 +106,13 @@ const std::vector<KitText>& trainTexts() {
         {2868, "The scenario does not allow changing the routes."},
         {2869, "The scenario does not allow changing when trains leave."},
         {2913, "A train takes at most six cars."},
-        {3305, "ALL"},
-        {3306, "SOME"},
-        {3307, "FEW"},
-        {3308, "NONE"},
+        // The stop's loading option, four letters at most to fit the 34 x 19 zone under its picture:
+        // loads taken off and on as usual; cargo this station does not take put down for another
+        // train (a transfer); everything put down; loads the next consist still wants kept aboard.
+        {3305, "AUTO"},
+        {3306, "XFER"},
+        {3307, "DROP"},
+        {3308, "KEEP"},
         {3348, " (mixed)"},
         {3349, "A waypoint has no cars to pick up."},
     };

@@ -48,19 +48,6 @@ const std::vector<KitText>& yearEndTexts() {
         {1217, "Steady"},
         {1218, "Prospering"},
         {1219, "Booming"},
-        {1223, "a disgrace"},
-        {1224, "dreadful"},
-        {1225, "very poor"},
-        {1226, "poor"},
-        {1227, "weak"},
-        {1228, "below average"},
-        {1229, "average"},
-        {1230, "fair"},
-        {1231, "good"},
-        {1232, "very good"},
-        {1233, "excellent"},
-        {1234, "outstanding"},
-        {1235, "a legend"},
         {1246, "Revenue"},
         {1247, "Net income"},
         {1388, "Company"},
@@ -81,16 +68,8 @@ const std::vector<KitText>& yearEndTexts() {
         // The scenario's end.
         {2207, "Do you want to keep playing this scenario?"},
         {2862, "The scenario is over. The game goes on for everyone."},
-        // The high-score table and the defaults' chairmen and scenarios.
-        {1541, "Cornelius Vane"},
-        {1542, "A banker who bought his first line at auction."},
-        {1543, "Harriet Stowe"},
-        {1544, "She ran freight on the canals before the rails came."},
-        {1545, "Ezra Whitlock"},
-        {1546, "An engineer who never trusted a bridge he had not drawn."},
-        {1547, "Lydia Marsh"},
-        {1548, "Heiress to a coal fortune, and its railroad."},
-        {1549, "Amos Quill"},
+        // The high-score table. Its default rows name the chairmen by their profiles' names and the
+        // scenarios by the campaign parts' titles (texts_players.cpp, texts_campaign.cpp).
         {2711, "CAMPAIGN"},
         {2749, "SCENARIOS"},
         {2750, "Name"},
@@ -108,9 +87,6 @@ const std::vector<KitText>& yearEndTexts() {
         {2762, "Enter your name for the high-score table:"},
         {2763, "The Grand Tour"},
         {2764, "%1 gold, %2 silver, %3 bronze"},
-        {2797, "Iron Valley"},
-        {2809, "The Salt Road"},
-        {3104, "Coast to Coast"},
     };
     return texts;
 }

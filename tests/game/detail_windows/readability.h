@@ -28,6 +28,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,6 +153,30 @@ inline std::string textOf(int32_t text) {
     std::string s;
     for (const Glyph& g : Recorder::glyphs)
         if (g.text == text) s += char(g.ch);
+    return s;
+}
+
+// The drawn lines, each its glyphs from left to right without spaces, the region's lines alone when
+// one is given.
+inline std::vector<std::string> shownLines(int32_t region = -1) {
+    std::map<std::pair<int32_t, int32_t>, std::vector<const Glyph*>> lines; // (region, top) -> glyphs
+    for (const Glyph& g : Recorder::glyphs)
+        if (g.ch != ' ' && (region < 0 || g.region == region)) lines[{g.region, g.cell.y}].push_back(&g);
+    std::vector<std::string> shown;
+    for (auto& [at, glyphs] : lines) {
+        std::sort(glyphs.begin(), glyphs.end(),
+                  [](const Glyph* a, const Glyph* b) { return a->cell.x < b->cell.x; });
+        std::string text;
+        for (const Glyph* g : glyphs)
+            text += char(g->ch);
+        shown.push_back(text);
+    }
+    return shown;
+}
+
+// A text as its glyphs read: without its spaces.
+inline std::string glyphsOf(std::string s) {
+    std::erase(s, ' ');
     return s;
 }
 

@@ -168,29 +168,6 @@ void expectFiguresBesideLabels(const std::string& window) {
     EXPECT_GT(rows, 0) << window;
 }
 
-// The drawn lines, each its glyphs from left to right without spaces, the region's lines alone when
-// one is given.
-std::vector<std::string> shownLines(int32_t region = -1) {
-    std::map<std::pair<int32_t, int32_t>, std::vector<const Glyph*>> lines; // (region, top) -> glyphs
-    for (const Glyph& g : Recorder::glyphs)
-        if (g.ch != ' ' && (region < 0 || g.region == region)) lines[{g.region, g.cell.y}].push_back(&g);
-    std::vector<std::string> shown;
-    for (auto& [at, glyphs] : lines) {
-        std::sort(glyphs.begin(), glyphs.end(),
-                  [](const Glyph* a, const Glyph* b) { return a->cell.x < b->cell.x; });
-        std::string text;
-        for (const Glyph* g : glyphs)
-            text += char(g->ch);
-        shown.push_back(text);
-    }
-    return shown;
-}
-
-std::string glyphsOf(std::string s) {
-    std::erase(s, ' ');
-    return s;
-}
-
 // A message posted to the info panel, shown by the passes of a running clock.
 void letTheInfoPanelShowIt() {
     for (int i = 0; i < 3; ++i) {

@@ -437,6 +437,14 @@ TEST_F(InfoPopups, TerritoryGoodwillLevelAndPackagedRights) {
     for (int32_t r = 0; r < 4; ++r)
         EXPECT_NE(s.find(getText(2452 + r)), std::string::npos) << r;
     EXPECT_EQ(s.find(formatMessage(getText(2459), "")), std::string::npos);
+    // The territory figures are its two score values, named as the rights dialog names them.
+    const int32_t scores[2] = {7, 3};
+    std::memcpy(reinterpret_cast<uint8_t*>(g_scenario.territoryScores) + (t->id - 1) * sizeof scores, scores,
+                sizeof scores);
+    g_scenario.specialCargo = 1;
+    s = territoryInfoText(t->id);
+    EXPECT_NE(s.find(formatMessage("{[HJL]%1:}{[HJR]%2}", getText(3346), "7")), std::string::npos) << s;
+    EXPECT_NE(s.find(formatMessage("{[HJL]%1:}{[HJR]%2}", getText(3347), "3")), std::string::npos) << s;
 }
 
 // Every figure the pop-ups print is a plain whole number; a number style that prints nothing left

@@ -6,6 +6,7 @@
 #include "game/screens/map_pick.h"
 
 #include "detail_windows/stock_screen.h"
+#include "economy/economy_commands.h"
 #include "economy/economy_records.h"
 #include "engine/language.h"
 #include "mapview/main_window_ids.h"
@@ -38,6 +39,7 @@ struct Seen {
     std::string text;
     InfoPopupState popups;
     int32_t carRow = -1;
+    std::vector<std::string> lines; // the box's drawn lines, without spaces
 };
 Seen g_seen;
 
@@ -50,6 +52,7 @@ void recordFirstBox() {
         g_seen.carRow = carTypePopupState().row;
         static int opened = 0;
         readability::measureTheTopWindow("pop-up " + std::to_string(++opened));
+        g_seen.lines = readability::shownLines();
     }
     answerMessageBoxes();
 }
@@ -149,6 +152,34 @@ TEST_F(RightClickHelp, EachNamedControlShowsItsObjectsPopUp) {
     const std::string terrain =
         std::string(getText(2325)) + ": " + terrainTables().types[cellTerrainType(cell)].name;
     EXPECT_EQ(map.text.rfind(terrain + "\n", 0), 0u) << map.text;
+}
+
+// A company whose chairman has resigned says, where its pop-up names the chairman under the year, that
+// it has none.
+TEST_F(RightClickHelp, ACompanyWithoutAChairmanSaysSoInItsPopUp) {
+    Company* own = getCurrentCompany();
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(resignationAllowed());
+    postCommand(ResignChairmanCommand{.player = int8_t(g_localPlayerId), .company = int8_t(own->id)});
+    pass();
+    ASSERT_EQ(+own->controllingPlayer, 0u);
+    setScreenMode(kMainMapScreen, 1);
+    showListPanelTab(kCompanyTab, false);
+    pass();
+    const auto* list = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kCompanyList));
+    ASSERT_NE(list, nullptr);
+    const int32_t shown = list->findRow(int32_t(own->id)) - list->topRow;
+    ASSERT_GE(shown, 0);
+    ASSERT_LT(shown, list->shownRows);
+    const ListBoxRecord& rows = list->cfg;
+    const Seen seen = rightPressAt(list->screenX() + rows.rowsLeft + rows.rowWidth / 2,
+                                   list->screenY() + rows.rowsTop + shown * (rows.rowHeight + rows.rowGap) +
+                                       rows.rowHeight / 2);
+    ASSERT_EQ(seen.popups.company, int32_t(own->id));
+    const auto year = std::find(seen.lines.begin(), seen.lines.end(), std::to_string(g_gameState.date.year));
+    ASSERT_NE(year, seen.lines.end()) << testing::PrintToString(seen.lines);
+    ASSERT_NE(year + 1, seen.lines.end());
+    EXPECT_EQ(year[1], "Nochairman") << testing::PrintToString(seen.lines);
 }
 
 // A right press on the map where the player sees a building or a train opens that object's pop-up,

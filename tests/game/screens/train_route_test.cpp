@@ -6,6 +6,9 @@
 #include "detail_windows/train_route.h"
 #include "detail_windows/train_row.h"
 #include "detail_windows/train_windows_ids.h"
+#include "engine/font.h"
+#include "engine/language.h"
+#include "engine/resource_cache.h"
 #include "game/screens/main_screen_fixture.h"
 #include "mapview/overview_map.h"
 #include "railway/cargo_types.h"
@@ -357,11 +360,19 @@ TEST_F(TrainRoute, OptionsCycleHighThroughThreeAndMiddleThroughFour) {
         runQueuedCommands();
         high.push_back(stop().flags >> 6 & 3);
     }
+    // Each option's word fits the 34 x 19 zone it stands for, in the stop row's font.
+    Font* rowFont = loadFont(2);
+    ASSERT_NE(rowFont, nullptr);
     for (int i = 0; i < 5; ++i) {
         send(EV_CONTROL_ACTIVATED, 32800);
         runQueuedCommands();
         mid.push_back(stop().flags >> 4 & 3);
+        const char* word = control(32800)->helpText.c_str();
+        EXPECT_EQ(std::string(word), getText(3305 + mid.back()));
+        EXPECT_LE(Font::textWidth(rowFont, word), 34) << word;
+        EXPECT_LE(Font::textHeight(rowFont, word, 34, nullptr), 19) << word;
     }
+    releaseResource(rowFont);
     EXPECT_EQ(high, (std::vector<int32_t>{1, 2, 0, 1}));
     EXPECT_EQ(mid, (std::vector<int32_t>{1, 2, 3, 0, 1}));
     // The picture shows the option after the redraw.
