@@ -22,6 +22,7 @@
 #include "sim/new_world.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
+#include "world/messages.h"
 #include "world/rolling_stock.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
@@ -137,7 +138,7 @@ bool buildCoalWorld(std::vector<uint8_t>* file, std::string* error) {
     const auto release = commandRecord(ReleaseTrainCommand{.train = uint16_t(train)});
     executeGameCommand(&release);
 
-    return takeWorldFile("kitcoal", file) || fail(error, "not saved");
+    return takeSavedGameFile("kitcoal", file) || fail(error, "not saved");
 }
 
 namespace {
@@ -186,6 +187,11 @@ bool takeWorldFile(const char* name, std::vector<uint8_t>* file, bool overviewPr
     destroyWorldTables();
     destroyCommandQueueTables();
     return saved;
+}
+
+bool takeSavedGameFile(const char* name, std::vector<uint8_t>* file) {
+    markAvailableEngineTypesAnnounced();
+    return takeWorldFile(name, file);
 }
 
 bool takeMapFile(const char* name, std::vector<uint8_t>* file, bool humanInEverySeat) {
