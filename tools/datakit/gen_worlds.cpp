@@ -89,10 +89,12 @@ bool buildCoalWorld(std::vector<uint8_t>* file, std::string* error) {
         for (int32_t x = 0; x < kSide; ++x)
             cellAt(x, y)->territory = 1;
 
-    // The chairman and the company.
+    // The chairman and the company. The chairman's seat flags are a game's first chairman's (no computer
+    // may sit there, a human may), so the saved game's slot table seats him.
     Player chairman{};
     chairman.active = 1;
     chairman.human = 1;
+    chairman.editorFlags[2] = chairman.editorFlags[3] = 1;
     const uint32_t player = g_playerTable->add(&chairman);
     getPlayer(player)->id = player;
     addRosterPlayer(player);
@@ -190,6 +192,7 @@ bool takeWorldFile(const char* name, std::vector<uint8_t>* file, bool overviewPr
 }
 
 bool takeSavedGameFile(const char* name, std::vector<uint8_t>* file) {
+    recountPlayerTallies();
     markAvailableEngineTypesAnnounced();
     return takeWorldFile(name, file);
 }
