@@ -20,6 +20,7 @@
 #include "world/cell_contents.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
+#include "world/messages.h"
 #include "world/net_session.h"
 #include "world/world.h"
 #include "world/world_create.h"
@@ -93,7 +94,11 @@ bool loadGame(const char* name, int32_t flag) {
 }
 
 bool loadMapForEdit(const char* name) {
-    return readMapKeepingSetup(name, &kProgramScreens);
+    if (!readMapKeepingSetup(name, &kProgramScreens)) return false;
+    // The editor's clock walks its Junes as a game's does: the engines on sale at the map's date are no
+    // news there, only those its clock brings later.
+    markAvailableEngineTypesAnnounced();
+    return true;
 }
 
 bool saveMap(const char* name) {
@@ -125,6 +130,7 @@ void startRandomMap(uint32_t width, uint32_t height, bool fromPicture) {
     setUpScenarioRoster();
     createTerritory();
     if (fromPicture) convertPcxToTerrain();
+    markAvailableEngineTypesAnnounced(); // as for a map opened in the editor
     setMusicMood(-2);
     if (g_cursorManager) g_cursorManager->endBusy();
 }

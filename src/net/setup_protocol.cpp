@@ -643,6 +643,8 @@ void assignPlayerSlots(bool reset) {
         a = std::max(a, int32_t(l[kMinTotal]) - h);
         a = std::clamp(a, 0, kMaxSetupPlayers - h);
         g_gameSetup.computerPlayers = uint8_t(a);
+        // Seated, they fit: a status 3 left by a seat that joined and has gone no longer holds.
+        g_setupStatus = kSetupFits;
         seatInOrder(h, a);
         fillProfiles(reset);
         return;

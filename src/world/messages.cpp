@@ -195,7 +195,7 @@ void markMonthsWalked() {
 
 void markAvailableEngineTypesAnnounced() {
     for (int32_t t = 0; t < kEngineTypes; ++t)
-        if (availableToOwnCompany(t)) g_gameState.engineAnnounced[t] = 1;
+        g_gameState.engineAnnounced[t] = availableToOwnCompany(t) ? 1 : 0;
 }
 
 void queueDeferredMessage(const char* text, uint32_t type, uint32_t v1, uint32_t v2, uint32_t v3,

@@ -23,8 +23,10 @@ void queueDeferredMessage(const char* text, uint32_t type, uint32_t v1, uint32_t
 void processPendingEvents();
 // The month walk takes the current date as walked: the months before it are never announced.
 void markMonthsWalked();
-// The engine types this machine's company may buy now are taken as announced, with no box: at a
-// scenario's start their years passed before anyone played.
+// Each engine type's announcement flag follows whether this machine's company may buy it now: those on
+// sale are taken as announced, with no box (their years passed before anyone played), the others wait
+// for the June that brings them, whatever the world's flags said before (a map saved from the editor
+// at a later date than its start holds the flags of that date).
 void markAvailableEngineTypesAnnounced();
 // Head of the deferred list (null when empty) and the node shown last.
 const DeferredMessage* firstDeferredMessage();

@@ -84,7 +84,7 @@ bool buildWorld(std::vector<uint8_t>* file, std::string* error, bool asMap) {
         getPlayer(id)->aiKey = randomRange(-32767, 32767); // as a new game's start draws it
     }
     setKitView(kSide);
-    if (asMap ? takeMapFile("kitrivals", file, true) : takeWorldFile("kitrivals", file)) return true;
+    if (asMap ? takeMapFile("kitrivals", file, true) : takeSavedGameFile("kitrivals", file)) return true;
     if (error) *error = "KITRIVALS: not saved";
     return false;
 }

@@ -22,6 +22,7 @@
 #include "sim/new_world.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
+#include "world/messages.h"
 #include "world/rolling_stock.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
@@ -88,10 +89,12 @@ bool buildCoalWorld(std::vector<uint8_t>* file, std::string* error) {
         for (int32_t x = 0; x < kSide; ++x)
             cellAt(x, y)->territory = 1;
 
-    // The chairman and the company.
+    // The chairman and the company. The chairman's seat flags are a game's first chairman's (no computer
+    // may sit there, a human may), so the saved game's slot table seats him.
     Player chairman{};
     chairman.active = 1;
     chairman.human = 1;
+    chairman.editorFlags[2] = chairman.editorFlags[3] = 1;
     const uint32_t player = g_playerTable->add(&chairman);
     getPlayer(player)->id = player;
     addRosterPlayer(player);
@@ -137,7 +140,7 @@ bool buildCoalWorld(std::vector<uint8_t>* file, std::string* error) {
     const auto release = commandRecord(ReleaseTrainCommand{.train = uint16_t(train)});
     executeGameCommand(&release);
 
-    return takeWorldFile("kitcoal", file) || fail(error, "not saved");
+    return takeSavedGameFile("kitcoal", file) || fail(error, "not saved");
 }
 
 namespace {
@@ -186,6 +189,12 @@ bool takeWorldFile(const char* name, std::vector<uint8_t>* file, bool overviewPr
     destroyWorldTables();
     destroyCommandQueueTables();
     return saved;
+}
+
+bool takeSavedGameFile(const char* name, std::vector<uint8_t>* file) {
+    recountPlayerTallies();
+    markAvailableEngineTypesAnnounced();
+    return takeWorldFile(name, file);
 }
 
 bool takeMapFile(const char* name, std::vector<uint8_t>* file, bool humanInEverySeat) {

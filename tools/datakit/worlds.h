@@ -17,6 +17,10 @@ bool buildRivalWorld(std::vector<uint8_t>* file, std::string* error);
 // down; false when it could not be saved. Its colour preview is the overview of its terrain, or with
 // overviewPreview false, water, track and land in three flat colours.
 bool takeWorldFile(const char* name, std::vector<uint8_t>* file, bool overviewPreview = false);
+// The same for a saved game, as the game saves one at the world's date: the roster's slot table
+// counted from the chairmen's seat flags, and every engine on sale to the current company then taken
+// as announced, as a game run to that date holds them.
+bool takeSavedGameFile(const char* name, std::vector<uint8_t>* file);
 // The same for a map, with the colour preview the file chooser shows drawn by the kit. With
 // humanInEverySeat its limits admit a human in every chairman's seat: a network game of that many
 // machines may start on it.

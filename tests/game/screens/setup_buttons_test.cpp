@@ -2,6 +2,7 @@
 // and release on the control through the window manager, typing into an edit, and boxes answered with
 // Enter. TCP/IP and the address edit open real sessions on the loopback.
 #include "game/screens/main_screen_fixture.h"
+#include "game/screens/setup_chooser.h"
 
 #include "detail_windows/player_edit_dialog.h"
 #include "detail_windows/year_end_ids.h"
@@ -22,6 +23,7 @@
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window_manager.h"
+#include "world/world_file_services.h"
 
 #include <unistd.h>
 
@@ -458,6 +460,84 @@ TEST_F(SetupButtonsTest, ARowPressTogglesOnlyTheOwnRowAndOnce) {
     const uint32_t sent = m.commands.lastSent;
     act({uint32_t(kSetupFirstPlayerRow + own)});
     EXPECT_EQ(m.commands.lastSent, sent + 1) << "the toggles sent to the host";
+}
+
+// Seated players may be ready. A lobby on KITCOMMON (two to four humans): a fifth player who joins
+// cannot be seated, the line says so and the own row's press is refused; once one has left, the four are
+// seated again, the line says nothing against it and the press marks the row ready. Alone, each of the
+// kit's saved games is chosen seated with its one player: its file's slot table has a human's seat for
+// each of its humans.
+TEST_F(SetupButtonsTest, PlayersWhoFitTheMapAreSeatedAndMayBeReady) {
+    startAtSetUpScreen();
+    g_engineHooks.idle = idleStep;
+    const std::string unseated = getText(2210);
+    const auto said = [](const std::string& line, const std::string& words) {
+        return line.find(words) != std::string::npos;
+    };
+    act({kSetupSinglePlayer});
+    for (const char* game : {"KITCOAL", "KITRIVALS"}) {
+        SCOPED_TRACE(game);
+        ScenarioBlock header{};
+        ASSERT_TRUE(readGameFileHeader((std::string(game) + ".GM2").c_str(), &header, nullptr));
+        const int32_t humans = int32_t(header.playerTallies[3]), players = int32_t(header.playerTallies[1]);
+        ASSERT_GE(humans, 1);
+        int32_t humanSeats = 0;
+        for (int32_t i = 0; i < players && i < 32; ++i)
+            humanSeats += header.playerStatus[i][3] != 0;
+        EXPECT_GE(humanSeats, humans) << "the file's slot table seats its humans";
+        g_inModal = [game] { return clickSetupChooserRow(game); };
+        act({kSetupSavedGame});
+        ASSERT_STREQ(g_gameSetup.name, game);
+        EXPECT_FALSE(said(textOf(kSetupDescription), unseated)) << textOf(kSetupDescription);
+        int32_t seated = 0;
+        for (const auto& slot : g_gameSetup.slots)
+            seated += (slot[3] & 1) && slot[1] != 255;
+        EXPECT_EQ(seated, 1) << "the one player has a seat";
+        ASSERT_NE(list(kSetupPlayerList), nullptr);
+        EXPECT_EQ(list(kSetupPlayerList)->rowTexts.at(0), g_options->playerName);
+    }
+
+    act({kSetupNetwork});
+    act({kSetupTcpIp});
+    ASSERT_TRUE(isNetSessionOpen());
+    ASSERT_TRUE(g_setupSessionCalls.hostNetSession("Common"));
+    setSetupState(7);
+    // The peers' ids follow the host's: its own row stands first in the list, in sight.
+    const auto join = [](uint32_t n) {
+        NetPlayerRow peer{};
+        peer.playerId = programNetMachine().ownPlayerId + n;
+        copyStringN(peer.name, "Peer", sizeof peer.name - 1);
+        addNetPlayerRow(programNetMachine(), peer);
+        settle();
+    };
+    for (uint32_t n : {1u, 2u, 3u})
+        join(n);
+    g_inModal = [] { return clickSetupChooserRow("KITCOMMON"); };
+    act({kSetupChooseMap});
+    ASSERT_STREQ(g_gameSetup.name, "KITCOMMON");
+    const uint32_t ownRow = uint32_t(kSetupFirstPlayerRow + getLocalSeatIndex());
+    const auto ownReady = [] {
+        const NetPlayerRow* r = findNetPlayer(programNetMachine(), programNetMachine().ownPlayerId);
+        return r && (r->flags & kNetReady);
+    };
+    EXPECT_FALSE(said(textOf(kSetupDescription), unseated)) << "four are seated on the map";
+
+    join(4);
+    ASSERT_EQ(getSeatCount(), 5);
+    EXPECT_TRUE(said(textOf(kSetupDescription), unseated)) << textOf(kSetupDescription);
+    act({ownRow});
+    EXPECT_TRUE(boxSaid(2213)) << testing::PrintToString(g_boxTexts);
+    EXPECT_FALSE(ownReady());
+
+    removeNetPlayer(programNetMachine(), programNetMachine().ownPlayerId + 4);
+    settle();
+    ASSERT_EQ(getSeatCount(), 4);
+    EXPECT_EQ(g_setupStatus, kSetupFits);
+    EXPECT_FALSE(said(textOf(kSetupDescription), unseated)) << textOf(kSetupDescription);
+    g_boxTexts.clear();
+    act({ownRow});
+    EXPECT_FALSE(boxSaid(2213)) << testing::PrintToString(g_boxTexts);
+    EXPECT_TRUE(ownReady()) << "the press is taken";
 }
 
 // Inside a session the host chooses the map from the session's panel: the choice and the description

@@ -14,11 +14,16 @@
 #include "net/dispatch.h"
 #include "net/net_machine.h"
 #include "net/setup_protocol.h"
+#include "screens/car_type_popup.h"
 #include "screens/file_windows_ids.h"
+#include "screens/newspaper.h"
+#include "screens/paper_ids.h"
 #include "screens/setup_screen.h"
 #include "screens/setup_window_ids.h"
 #include "screens/two_value_dialog.h"
 #include "sim/calendar.h"
+#include "sim/world_file_load.h"
+#include "sim/world_loads.h"
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
@@ -27,6 +32,7 @@
 #include "ui/scroll_bar.h"
 #include "ui/window_manager.h"
 #include "world/event_records.h"
+#include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
@@ -483,6 +489,113 @@ TEST_F(SetupScreenTest, AMapMadeInTheEditorIsPlayedByItsOwnChairman) {
     advanceGameClock(29 * 1440);
     pass();
     EXPECT_NE(std::find(g_boxTexts.begin(), g_boxTexts.end(), "Your line is open"), g_boxTexts.end());
+}
+
+namespace {
+
+// The engines whose box ("A new engine is available!") the player was shown, by the car row shown.
+std::vector<int32_t> g_engineBoxes;
+// The chooser's step while there is one; a newspaper closed with its button; boxes answered with Enter,
+// each engine's box noted.
+void engineBoxStep() {
+    if (g_inModal) return modalStep();
+    static const Window* closedPaper = nullptr;
+    if (const Window* paper = newspaperWindow(); paper && paper != closedPaper) {
+        closedPaper = paper;
+        const Control* close = paper->findControl(kPaperClose);
+        postClick(close->screenX() + close->rec.width / 2, close->screenY() + close->rec.height / 2);
+    }
+    const size_t seen = g_boxTexts.size();
+    answerMessageBoxes();
+    if (g_boxTexts.size() > seen && carTypePopupState().popupForm)
+        g_engineBoxes.push_back(carTypePopupState().row);
+}
+
+std::vector<int32_t> enginesOnSale() {
+    std::vector<int32_t> types;
+    for (int32_t t = 0; t < kEngineTypes; ++t)
+        if (isEngineTypeAvailable(t, uint32_t(std::max(g_currentCompanyId, 0)))) types.push_back(t);
+    return types;
+}
+
+// The program's frames with the clock a week on before each, until June has passed; then the car rows
+// of the engines on sale now that were not in the list given.
+std::vector<int32_t> walkThroughJune(const std::vector<int32_t>& onSaleBefore) {
+    const uint16_t year = g_gameState.date.year;
+    while (g_gameState.date.year == year && g_gameState.date.month <= 6) {
+        advanceGameClock(7 * kMinutesPerDay);
+        runMainLoopPass();
+    }
+    runMainLoopPass();
+    std::vector<int32_t> rows;
+    for (int32_t t : enginesOnSale())
+        if (std::find(onSaleBefore.begin(), onSaleBefore.end(), t) == onSaleBefore.end())
+            rows.push_back(g_engineTypes[size_t(t)].engineCarRow);
+    return rows;
+}
+
+} // namespace
+
+// June brings a box for each engine new to the date, and none for one long on sale. Kit maps opened in
+// the map editor (KITCOMMON of 1860, KITTOWNS of 1850): the clock's June shows only the engines of that
+// June. KITTOWNS saved from the editor and played alone from 1830: its first June announces the engines
+// of 1830, though the editor's clock had passed a June in which they were on sale. And each of the
+// kit's saved games holds every engine on sale at its date as announced, as a game run to it does.
+TEST_F(SetupScreenTest, JuneAnnouncesOnlyTheEnginesNewToTheDate) {
+    startAtSetUpScreen();
+    g_engineHooks.idle = engineBoxStep;
+    std::vector<int32_t> onSaleInTheEditor;
+    for (const char* map : {"KITCOMMON", "KITTOWNS"}) {
+        SCOPED_TRACE(map);
+        g_engineBoxes.clear();
+        showStartScreen();
+        pass();
+        click(528, 710); // map editor
+        g_inModal = [map] { return clickSetupChooserRow(map); };
+        const auto [ex, ey] = centreOf(kSetupEditMap);
+        click(ex, ey);
+        ASSERT_EQ(g_screenMode, kMainMapScreenMode);
+        ASSERT_TRUE(g_mapEditorMode);
+        ASSERT_EQ(std::string(g_scenario.name), map);
+        const std::vector<int32_t> atOpening = enginesOnSale();
+        ASSERT_FALSE(atOpening.empty());
+        const std::vector<int32_t> newInJune = walkThroughJune(atOpening);
+        EXPECT_EQ(g_engineBoxes, newInJune);
+        onSaleInTheEditor = enginesOnSale();
+    }
+
+    // Saved from the editor under a name of its own, then chosen for a new game from 1830.
+    copyStringN(g_scenario.name, "Early Towns", sizeof g_scenario.name - 1);
+    ASSERT_TRUE(saveMap("EARLYTOWNS"));
+    showStartScreen();
+    pass();
+    click(820, 710); // single player
+    click(620, 488); // new game
+    g_inModal = [] { return clickSetupChooserRow("Early Towns", 1830); };
+    const auto [cx, cy] = centreOf(kSetupChooseMap);
+    click(cx, cy);
+    ASSERT_EQ(std::string(g_gameSetup.name), "Early Towns");
+    click(930, 630); // start
+    ASSERT_EQ(g_screenMode, kMainMapScreenMode);
+    ASSERT_FALSE(g_mapEditorMode);
+    ASSERT_EQ(g_gameState.date.year, 1830);
+    const std::vector<int32_t> atStart = enginesOnSale();
+    g_engineBoxes.clear();
+    const std::vector<int32_t> later = walkThroughJune(atStart);
+    EXPECT_TRUE(std::any_of(later.begin(), later.end(), [&](int32_t car) {
+        return std::any_of(onSaleInTheEditor.begin(), onSaleInTheEditor.end(),
+                           [car](int32_t t) { return g_engineTypes[size_t(t)].engineCarRow == car; });
+    })) << "an engine of 1830 still on sale when the map was saved";
+    EXPECT_EQ(g_engineBoxes, later);
+
+    for (const char* game : {"KITCOAL", "KITRIVALS"}) {
+        SCOPED_TRACE(game);
+        ASSERT_TRUE(loadWorldFile(folderFileName("games", game, ".GM2").c_str(), false));
+        const std::vector<int32_t> onSale = enginesOnSale();
+        ASSERT_FALSE(onSale.empty());
+        for (int32_t t : onSale)
+            EXPECT_EQ(g_gameState.engineAnnounced[t], 1) << "engine type " << t;
+    }
 }
 
 // A map chosen in the screen's chooser becomes the new game's: its name heads the panel.
