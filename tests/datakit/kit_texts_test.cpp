@@ -319,9 +319,8 @@ TEST(KitTextTables, EachNumberIsGivenOnce) {
     EXPECT_EQ(out.files().count("default2.lng"), 1u);
 
     std::vector<kit::GivenText> twice = given;
-    const auto chairman = std::find_if(twice.begin(), twice.end(), [](const kit::GivenText& g) {
-        return g.text.number == 114;
-    });
+    const auto chairman = std::find_if(twice.begin(), twice.end(),
+                                       [](const kit::GivenText& g) { return g.text.number == 114; });
     ASSERT_NE(chairman, twice.end());
     const std::string first = std::string(chairman->table) + " (\"" + chairman->text.text + "\")";
     twice.push_back({{114, "Salary"}, "a second table"});

@@ -297,7 +297,8 @@ std::vector<KitText> inNumberOrder(const std::vector<GivenText>& given) {
     std::vector<KitText> all;
     for (const GivenText& g : given)
         all.push_back(g.text);
-    std::stable_sort(all.begin(), all.end(), [](const KitText& a, const KitText& b) { return a.number < b.number; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const KitText& a, const KitText& b) { return a.number < b.number; });
     all.erase(std::unique(all.begin(), all.end(),
                           [](const KitText& a, const KitText& b) { return a.number == b.number; }),
               all.end());
@@ -351,7 +352,8 @@ void writeEnglishTexts(Output& out, const std::vector<GivenText>& given) {
     std::string file = "; KDX English texts, written by kdx-datakit\r\n";
     for (const KitText& t : inNumberOrder(given)) {
         std::string line;
-        if (!entryLine(t, line)) out.fail("text " + std::to_string(t.number) + " holds a character .lng cannot");
+        if (!entryLine(t, line))
+            out.fail("text " + std::to_string(t.number) + " holds a character .lng cannot");
         file += line;
     }
     out.addFile("default2.lng", Bytes(file.begin(), file.end()));
