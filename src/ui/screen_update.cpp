@@ -270,8 +270,8 @@ bool nextDirtyClipPiece(int32_t left, int32_t top, int32_t right, int32_t bottom
         pieces.assign(1, {std::max(r.left, d.left), std::max(r.top, d.top), std::min(r.right, d.right),
                           std::min(r.bottom, d.bottom)});
         for (const Window* u = window ? window->above : nullptr; u && !pieces.empty(); u = u->above)
-            cutUnderWindow(pieces, {u->x + u->frameX, u->y + u->frameY, u->x + u->frameX + u->frameW - 1,
-                                    u->y + u->frameY + u->frameH - 1});
+            if (ScreenRect in; u->hidingRect(in.left, in.top, in.right, in.bottom))
+                cutUnderWindow(pieces, in);
         if (n - count <= int(pieces.size())) {
             *out = pieces[size_t(n - count - 1)];
             return true;

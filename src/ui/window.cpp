@@ -292,10 +292,21 @@ void Window::saveRect() {
     originH = h;
 }
 
+// A box made shorter than its layout (the compact help box) keeps the layout's frame, but draws nothing
+// below its new edge: what lies there must still be drawn by the windows beneath.
+bool Window::hidingRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const {
+    left = x + std::max(frameX, 0);
+    top = y + std::max(frameY, 0);
+    right = x + std::min(frameX + frameW, w) - 1;
+    bottom = y + std::min(frameY + frameH, h) - 1;
+    return left <= right && top <= bottom;
+}
+
 bool Window::isRectUnderWindowAbove(int32_t rx, int32_t ry, int32_t rw, int32_t rh) const {
     for (const Window* u = above; u; u = u->above) {
-        int32_t l = u->x + u->frameX, t = u->y + u->frameY;
-        if (l <= rx && t <= ry && rx + rw <= l + u->frameW && ry + rh <= t + u->frameH) return true;
+        int32_t l, t, r, b;
+        if (u->hidingRect(l, t, r, b) && l <= rx && t <= ry && rx + rw - 1 <= r && ry + rh - 1 <= b)
+            return true;
     }
     return false;
 }

@@ -56,6 +56,9 @@ class Window {
     void drawFrame();
     void saveRect();
     bool isRectUnderWindowAbove(int32_t x, int32_t y, int32_t w, int32_t h) const;
+    // What this window hides from the windows below it, inclusive screen coordinates: its frame, cut to
+    // the window itself; false when nothing is left.
+    bool hidingRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const;
 
   private:
     uint32_t dragByPicture(UiEvent* event);

@@ -8,6 +8,7 @@
 #include "detail_windows/stock_screen.h"
 #include "economy/economy_commands.h"
 #include "economy/economy_records.h"
+#include "engine/bitmap.h"
 #include "engine/language.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/tool_clicks.h"
@@ -20,6 +21,7 @@
 #include "screens/side_list.h"
 #include "ui/control.h"
 #include "ui/list_box.h"
+#include "ui/screen_update.h"
 #include "ui/window_manager.h"
 #include "world/map_grid.h"
 #include "world/records/economy.h"
@@ -282,6 +284,94 @@ TEST_F(RightClickHelp, HelpTopicsOpenThePopUpOfTheirKind) {
     target->helpTopic = "9 1";
     const Seen other = rightPress(kDateDisplay);
     EXPECT_EQ(other.text, "9 1") << "the default help shows the topic";
+}
+
+// The screen's pixels under a control.
+std::vector<uint8_t> pixelsUnder(const Control* c) {
+    std::vector<uint8_t> p;
+    const size_t bpp = g_backBuffer.bytesPerPixel();
+    for (int32_t y = c->screenY(); y < c->screenY() + c->rec.height; ++y) {
+        const uint8_t* row = g_backBuffer.pixels + size_t(y) * g_backBuffer.stride();
+        p.insert(p.end(), row + size_t(c->screenX()) * bpp, row + size_t(c->screenX() + c->rec.width) * bpp);
+    }
+    return p;
+}
+
+// What the screen showed under some controls while an open box stood over the screen, and the box's place.
+struct AroundTheBox {
+    std::vector<const Control*> controls;
+    std::vector<std::vector<uint8_t>> seen;
+    ScreenRect box{};
+    int32_t redraws = 0; // of the controls' place while the box was open
+    bool pending = false;
+    int32_t polls = 0; // a box never drawn again is let go unlooked after many
+};
+AroundTheBox g_around;
+
+bool waitsToBeDrawn(const ScreenRect& r) {
+    for (const ScreenRect& d : dirtyRects())
+        if (d.left <= r.right && r.left <= d.right && d.top <= r.bottom && r.top <= d.bottom) return true;
+    return false;
+}
+
+// Looks once the place of the controls has been drawn again while the box stays open (the game runs
+// behind it: the first draw shows the box, a later one comes with the game's own), then lets the button go.
+void lookAroundTheBox() {
+    plat::advanceFakeTime(10);
+    keepUiAlive();
+    AroundTheBox& a = g_around;
+    const Window* open = openMessageBox();
+    if (!open || !a.seen.empty() || isScreenUpdating()) return;
+    bool pending = false;
+    for (const Control* c : a.controls)
+        pending |= waitsToBeDrawn(
+            {c->screenX(), c->screenY(), c->screenX() + c->rec.width - 1, c->screenY() + c->rec.height - 1});
+    const bool giveUp = ++a.polls == 5000;
+    if ((pending || a.pending) && !giveUp) {
+        a.redraws += a.pending && !pending;
+        a.pending = pending;
+        return;
+    }
+    if (a.redraws < 2 && !giveUp) return;
+    a.box = {open->x, open->y, open->x + open->w - 1, open->y + open->h - 1};
+    if (!giveUp)
+        for (const Control* c : a.controls)
+            a.seen.push_back(pixelsUnder(c));
+    plat::postMessage({plat::WM_RBUTTONUP, 0, plat::packPoint(open->x - 10, open->y - 10), -1});
+}
+
+// A train row's pop-up, a help box shorter than its layout, leaves what stands below it drawn: the side
+// list's tabs and the first row's run-setting button look as they did before it opened.
+TEST_F(RightClickHelp, APopUpLeavesTheListBelowItDrawn) {
+    clickControl(kTrainTabButton);
+    ASSERT_EQ(g_listPanelTab, kTrainTab);
+    const auto* list = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kTrainList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->rowCount(), 0);
+    g_around = {};
+    for (uint32_t id : {uint32_t(kStationTabButton), uint32_t(kTrainTabButton), uint32_t(kCompanyTabButton),
+                        uint32_t(kPlayerTabButton), uint32_t(kRunSettingButtonBase + list->topRow)})
+        if (const Control* c = findControlInAnyWindow(id); c && c->isShown()) g_around.controls.push_back(c);
+    ASSERT_EQ(g_around.controls.size(), 5u) << "four tabs and the row's button";
+    // The pointer on the row first, so that no button is drawn hovered in the look before.
+    const intptr_t row = plat::packPoint(list->screenX() + list->rec.width / 2, list->screenY() + 20);
+    plat::postMessage({plat::WM_MOUSEMOVE, 0, row, -1});
+    pass();
+    std::vector<std::vector<uint8_t>> before;
+    for (const Control* c : g_around.controls)
+        before.push_back(pixelsUnder(c));
+    g_engineHooks.idle = lookAroundTheBox;
+    plat::postMessage({plat::WM_RBUTTONDOWN, 2, row, -1});
+    pass();
+    EXPECT_EQ(openMessageBox(), nullptr) << "the release closed it";
+    ASSERT_EQ(g_around.seen.size(), before.size()) << "the pop-up was drawn";
+    const ScreenRect& box = g_around.box;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const Control* c = g_around.controls[i];
+        SCOPED_TRACE(c->rec.id);
+        ASSERT_GT(c->screenY(), box.bottom) << "below the box";
+        EXPECT_TRUE(g_around.seen[i] == before[i]) << "drawn as before the pop-up";
+    }
 }
 
 } // namespace
