@@ -39,8 +39,7 @@ class InfoPanelViewTest : public MainScreenTest {
         ASSERT_NE(l, nullptr);
         const int32_t row = l->findRow(data) - l->topRow;
         ASSERT_GE(row, 0) << data << " is listed";
-        for (int32_t i = 0; i < times; ++i)
-            click(l->screenX() + 100, l->screenY() + 20 + row * 54);
+        clickShownRow(list, row, times);
     }
     static int32_t lowestCorner(int32_t x, int32_t y) {
         int32_t h = 9999;

@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "platform/window.h"
 #include "ui/control.h"
+#include "ui/list_box.h"
 #include "ui/window_manager.h"
 #include "world/world.h"
 #include "world/world_tables.h"
@@ -66,6 +67,14 @@ class MainScreenTest : public GameMainTest {
         const Control* c = findControlInAnyWindow(id);
         ASSERT_NE(c, nullptr) << id;
         click(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    }
+    // A click on row `row` of a side list, counted from the first row shown; twice is the double click
+    // that opens it.
+    static void clickShownRow(uint16_t list, int32_t row, int32_t times) {
+        const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
+        ASSERT_NE(l, nullptr);
+        for (int32_t i = 0; i < times; ++i)
+            click(l->screenX() + 100, l->screenY() + 20 + row * 54);
     }
     // Some days of play, so that the trains have left their stations, then the minus key down to the
     // pause.

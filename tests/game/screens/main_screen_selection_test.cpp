@@ -45,13 +45,6 @@ class MainScreenRows : public MainScreenTest {
         MainScreenTest::SetUp();
         openKitMap();
     }
-    // A click on row `row` of the shown list; twice is the double click that opens it.
-    static void clickRow(uint16_t list, int32_t row, int32_t times) {
-        const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
-        ASSERT_NE(l, nullptr);
-        for (int32_t i = 0; i < times; ++i)
-            click(l->screenX() + 100, l->screenY() + 20 + row * 54);
-    }
     static void pressKey(uint32_t key) {
         UiEvent e{};
         e.type = EV_KEY_DOWN;
@@ -92,7 +85,7 @@ TEST_F(MainScreenRows, OpeningARowShowsThatRowsObject) {
         ASSERT_EQ(g_listPanelTab, kPlayerTab);
         const int32_t row = rowOf(kPlayerList, other);
         ASSERT_GE(row, 0);
-        clickRow(kPlayerList, row, c.byKey ? 1 : 2);
+        clickShownRow(kPlayerList, row, c.byKey ? 1 : 2);
         if (c.byKey) pressKey('D');
         ASSERT_EQ(g_screenMode, kPlayerDetailScreen);
         EXPECT_EQ(g_shownPlayerId, other);
@@ -110,7 +103,7 @@ TEST_F(MainScreenRows, OpeningARowShowsThatRowsObject) {
         clickControl(kCompanyTabButton);
         const int32_t row = rowOf(kCompanyList, int32_t(second->id));
         ASSERT_GE(row, 0);
-        clickRow(kCompanyList, row, c.byKey ? 1 : 2);
+        clickShownRow(kCompanyList, row, c.byKey ? 1 : 2);
         if (c.byKey) pressKey('D');
         ASSERT_EQ(g_screenMode, kCompanyDetailScreen);
         EXPECT_EQ(g_shownCompanyId, int32_t(second->id));
@@ -241,7 +234,7 @@ TEST_F(MainScreenRows, OpeningABuildPanelNarrowsTheSideList) {
 // showed last, not the row it was opened from: the station in the info panel, the company made current.
 TEST_F(MainScreenRows, ReturningToTheMapPointsTheSideListAtTheLeftScreensObject) {
     clickControl(kStationTabButton);
-    clickRow(kStationList, 0, 2);
+    clickShownRow(kStationList, 0, 2);
     ASSERT_EQ(g_screenMode, kStationDetailScreen);
     const int32_t opened = g_selectedStationId;
     clickControl(kStationNext);
@@ -260,7 +253,7 @@ TEST_F(MainScreenRows, ReturningToTheMapPointsTheSideListAtTheLeftScreensObject)
     clickControl(kCompanyTabButton);
     const Company* first = getRosterCompany(0);
     ASSERT_NE(first, nullptr);
-    clickRow(kCompanyList, rowOf(kCompanyList, int32_t(first->id)), 2);
+    clickShownRow(kCompanyList, rowOf(kCompanyList, int32_t(first->id)), 2);
     ASSERT_EQ(g_screenMode, kCompanyDetailScreen);
     clickControl(kBookNextCompany);
     const int32_t shown = g_shownCompanyId;
@@ -378,7 +371,7 @@ TEST_F(MainScreenRows, TheStationAndTrainTabsFollowWhatTheCompanyBuildsAndLoses)
              Train* t = getTrain(uint32_t(lost));
              Train::crash(t, true);
              // The player looks at the wreck: chosen in the list, the info panel shows it.
-             clickRow(kTrainList, 0, 1);
+             clickShownRow(kTrainList, 0, 1);
              EXPECT_EQ(g_infoPanel.shownMode, 2);
              t->incidentEnd = g_gameState.minuteCounter; // the wreck cleared at once
              advanceGameClock(60);
