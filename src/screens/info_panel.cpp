@@ -383,7 +383,7 @@ int32_t showHelpForControl(int32_t x, int32_t y, uint32_t controlId, int32_t row
     Control* c = findControlInAnyWindow(controlId);
     const std::string topic = c ? c->helpTopic : std::string();
     // A topic "kind value" names a pop-up: 1 station, 2 train, 3 company, 4 player, 5 a unit's car type,
-    // 6 a car type, 7 the car type of a value in use this year, 8 a text.
+    // 6 a car type, 7 the car type of a value in use this year, 8 a territory.
     int kind = 0, value = 0;
     if (std::sscanf(topic.c_str(), "%d %d", &kind, &value) != 2) return 0;
     switch (kind) {
@@ -409,7 +409,7 @@ int32_t showHelpForControl(int32_t x, int32_t y, uint32_t controlId, int32_t row
         showCarTypeInfo(x, y, findEngineModel(value), true, "");
         return 1;
     case 8:
-        showMessageBox(getText(value), kBoxHelp, x, y, nullptr, 0, -1, nullptr, nullptr, 1, 0);
+        showTerritoryInfo(x, y, uint32_t(value), true);
         return 1;
     default:
         return 0;

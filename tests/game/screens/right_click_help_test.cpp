@@ -4,7 +4,10 @@
 #include "game/detail_windows/readability.h"
 #include "game/screens/main_screen_fixture.h"
 #include "game/screens/map_pick.h"
+#include "game/screens/setup_chooser.h"
 
+#include "detail_windows/company_book.h"
+#include "detail_windows/company_book_handler.h"
 #include "detail_windows/stock_screen.h"
 #include "economy/economy_commands.h"
 #include "economy/economy_records.h"
@@ -14,10 +17,12 @@
 #include "mapview/tool_clicks.h"
 #include "railway/building.h"
 #include "railway/railway_records.h"
+#include "railway/territory.h"
 #include "screens/car_type_popup.h"
 #include "screens/info_panel.h"
 #include "screens/info_popups.h"
 #include "screens/screen_switch.h"
+#include "screens/setup_window_ids.h"
 #include "screens/side_list.h"
 #include "ui/control.h"
 #include "ui/list_box.h"
@@ -238,7 +243,7 @@ TEST_F(RightClickHelp, ABuildingOrATrainOnTheMapShowsItsPopUp) {
 
 // A control's help topic "kind value" opens the pop-up of its kind: 1 a station, 2 a train, 3 a
 // company, 4 a player, 5 a unit's car type, 6 a car type, 7 the car type in use this year for a cargo,
-// 8 a text; an unknown kind leaves the topic to the default help.
+// 8 a territory; an unknown kind leaves the topic to the default help.
 TEST_F(RightClickHelp, HelpTopicsOpenThePopUpOfTheirKind) {
     const int32_t station = firstRow(kStationList);
     showListPanelTab(kTrainTab, false);
@@ -264,7 +269,7 @@ TEST_F(RightClickHelp, HelpTopicsOpenThePopUpOfTheirKind) {
         {5, int32_t(train->firstUnit), [](const Seen& s) { return s.carRow; }, unitType},
         {6, unitType, [](const Seen& s) { return s.carRow; }, unitType},
         {7, passengers, [](const Seen& s) { return s.carRow; }, findEngineModel(passengers)},
-        {8, 2407, [](const Seen& s) { return s.text == getText(2407) ? 1 : 0; }, 1},
+        {8, 1, [](const Seen& s) { return s.text.find(territoryById(1)->name) != std::string::npos; }, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);
@@ -284,6 +289,58 @@ TEST_F(RightClickHelp, HelpTopicsOpenThePopUpOfTheirKind) {
     target->helpTopic = "9 1";
     const Seen other = rightPress(kDateDisplay);
     EXPECT_EQ(other.text, "9 1") << "the default help shows the topic";
+}
+
+// KITTERR, whose territories sell their rights one by one, chosen on the set-up screen and started; the
+// book of the player's company turned to its territory tab. A right press over a territory on the book's
+// map opens that territory's pop-up: its name, and each right under its own name, none held yet.
+class BookTerritoryHelp : public RightClickHelp {
+  protected:
+    void SetUp() override { MainScreenTest::SetUp(); }
+};
+
+TEST_F(BookTerritoryHelp, ATerritoryOnTheBooksMapShowsItsRights) {
+    startAtSetUpScreen();
+    static bool chosen = false;
+    chosen = false;
+    g_engineHooks.idle = [] {
+        plat::advanceFakeTime(10);
+        if (!chosen && g_modalDepth > 0 && clickSetupChooserRow("KITTERR")) chosen = true;
+        answerMessageBoxes();
+    };
+    click(770, 710); // single player
+    click(620, 488); // a new game
+    clickControl(kSetupChooseMap);
+    ASSERT_TRUE(chosen);
+    click(930, 630); // start
+    ASSERT_EQ(g_screenMode, kMainMapScreenMode);
+    ASSERT_NE(localPlayerCompanyId(), 0u);
+    g_shownCompanyId = int32_t(localPlayerCompanyId());
+    setScreenMode(kCompanyDetailScreen, 1);
+    pass();
+    clickControl(kBookFirstTab + 3);
+    const Control* map = findControlInAnyWindow(kBookTerritoryMap);
+    ASSERT_NE(map, nullptr);
+    // A point of the map where the book shows territory 1.
+    int32_t x = -1, y = -1;
+    for (int32_t py = map->screenY(); py < map->screenY() + map->rec.height && x < 0; py += 2)
+        for (int32_t px = map->screenX(); px < map->screenX() + map->rec.width && x < 0; px += 2)
+            if (territoryUnderBookMap(px, py) == 1) x = px, y = py;
+    ASSERT_GE(x, 0) << "territory 1 is not on the map";
+    g_engineHooks.idle = recordFirstBox;
+    const Seen seen = rightPressAt(x, y);
+    ASSERT_TRUE(seen.box);
+    const auto shown = [&seen](const std::string& line) {
+        std::string packed;
+        for (char c : line)
+            if (c != ' ') packed += c;
+        return std::find(seen.lines.begin(), seen.lines.end(), packed) != seen.lines.end();
+    };
+    const std::string lines = testing::PrintToString(seen.lines);
+    EXPECT_TRUE(shown(territoryById(1)->name)) << lines;
+    for (int32_t right = 0; right < 4; ++right)
+        EXPECT_TRUE(shown(std::string(getText(2452 + right)) + ":" + getText(453))) << right << lines;
+    EXPECT_EQ(openMessageBox(), nullptr) << "the release closed it";
 }
 
 // The screen's pixels under a control.
