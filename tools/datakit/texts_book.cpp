@@ -38,9 +38,10 @@ const std::vector<KitText>& bookTexts() {
             {274, "Yearly cash flow"},
             {275, "Company record"},
             {277, "Shares"},
-            {298, "Founded"},
-            {299, "Chairman"},
-            {300, "Manager"},
+            // The editor's cash link, on the chairman's screen (help 299) and in the book (help 300).
+            {298, "Set the cash"},
+            {299, "Change how much cash this chairman has"},
+            {300, "Change how much cash the company has"},
             {311, "Repay"},
             {312, "Repay this bond early"},
             {313, "Issue a bond"},

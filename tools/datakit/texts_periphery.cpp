@@ -44,8 +44,9 @@ const std::vector<KitText>& peripheryTexts() {
         {2905, "Breakdowns, arrivals"},
         {2906, "Most"},
         {2907, "Everything"},
-        {2914, "Demolish on failure"},
-        {2915, "Failed construction is removed at once."},
+        {2914, "Demolish failed railroads"},
+        {2915, "When a company fails, its stations and track are torn down instead of being left standing "
+               "without an owner (in a game of one player)."},
         // The 800 x 600 pair and its refusals.
         {3425, "Full screen at 800 x 600"},
         {3426, "Full screen uses 800 x 600 instead of 1024 x 768."},

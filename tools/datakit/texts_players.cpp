@@ -32,8 +32,9 @@ std::string biography(int row) {
     if (row == 0) return "A steady chairman who takes every decision on its merits.";
     std::string text;
     auto trait = [&p](int t) { return int(p.traits[t]); };
-    text += trait(0) < 80    ? "Eager to found a railway of his own."
-            : trait(0) > 140 ? "Slow to found a railway of his own."
+    // No pronoun: the chairmen are men and women, and one sentence serves them all.
+    text += trait(0) < 80    ? "Eager to found a railway."
+            : trait(0) > 140 ? "Slow to found a railway."
                              : "Founds a railway when the time is right.";
     if (trait(1) > 130) text += " Buys shares on margin without a second thought.";
     if (trait(1) < 60) text += " Never buys on margin.";
@@ -43,7 +44,7 @@ std::string biography(int row) {
     if (trait(3) < 60) text += " Keeps out of other chairmen's companies.";
     if (trait(5) > 140) text += " Plans new lines at a leisurely pace.";
     if (trait(5) < 60) text += " Plans new lines at a furious pace.";
-    if (trait(6) > 140) text += " Buys industries whenever he can.";
+    if (trait(6) > 140) text += " Buys industries at every chance.";
     if (trait(6) < 60) text += " Has little interest in owning industries.";
     return text;
 }
@@ -69,7 +70,7 @@ std::vector<KitText> makePlayerTexts() {
         {1276, "Take-overs and votes"},
         {1277, "Chairmen may resign"},
         {1278, "Companies may buy trains"},
-        {1279, "Computers plan lines"},
+        {1279, "Computers buy trains"},
         {1280, "Computers link cities"},
         {1281, "Computers add stations"},
         {1282, "Scenario rule 15"},

@@ -7,10 +7,11 @@ namespace kit {
 const std::vector<KitText>& setupTexts() {
     static const std::vector<KitText> texts = {
         // The difficulty line alone (%1 the rating, two decimals), leaving with others present (%1 how
-        // many), the neutral percentage.
+        // many), and the word for none: a percentage left as it is, a train with no next stop, a cargo
+        // list's empty choice.
         {186, "Difficulty rating: %1"},
         {187, "%1 other player(s) will be left behind. Leave the session?"},
-        {188, "Normal"},
+        {188, "None"},
         // The description line's additions and the start's status lines.
         {2208, "(no scenario loaded)"},
         {2210, "(the players cannot be seated on this map)"},

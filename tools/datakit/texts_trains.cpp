@@ -13,7 +13,7 @@ const std::vector<KitText>& trainTexts() {
         {235, "Heading for %1 at %2"},
         {236, "No route"},
         {237, "New this year"},
-        {238, "Age: %1 years"},
+        {238, "Age (years): %1"},
         // The second line of a train's row in the trains list, under its run setting.
         {185, "Click to change"},
         {356, "Are you sure?"},

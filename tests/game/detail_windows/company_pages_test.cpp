@@ -166,6 +166,10 @@ TEST_F(CompanyPages, OverviewPagesShowTheChairmanOrNoneAndTheEditorsLinks) {
     EXPECT_EQ(links[0].top, 40 + 400 - 43);
     EXPECT_EQ(links[1].id, kLinkSetCash);
     EXPECT_EQ(links[1].top, links[0].top - 19);
+    // The cash link and the help line under the mouse say that it sets the company's cash.
+    EXPECT_NE(links[1].label.find("cash"), std::string::npos) << links[1].label;
+    EXPECT_NE(book()->findControl(kLinkSetCash)->helpText.find("cash"), std::string::npos)
+        << book()->findControl(kLinkSetCash)->helpText;
     EXPECT_EQ(links[2].top, links[1].top - 19);
     EXPECT_EQ(renameLinkLabel(), getText(2895));
     auto* table = const_cast<TextTable*>(gameTextTable());
