@@ -91,7 +91,6 @@ struct Company : CompanyRecord {
     static int32_t nextStation(const Company* company, uint32_t station);
     static int32_t prevStation(const Company* company, uint32_t station);
     static int32_t nthStationOfGroup(const Company* company, int32_t n);
-    static int32_t countTrainsOfEngineClass(const Company* company, int32_t engineClass);
     static double averageBondYearsToMaturity(const Company* company);
 
     // Chairmen and the year end (economy/year_end.cpp).

@@ -247,11 +247,6 @@ int32_t Company::nthStationOfGroup(const Company* company, int32_t n) {
     return -1;
 }
 
-// The engine classes come with the computer opponent's engine table; until then no train has one.
-int32_t Company::countTrainsOfEngineClass(const Company*, int32_t) {
-    return 0;
-}
-
 double Company::averageBondYearsToMaturity(const Company* company) {
     double principals = 0.0, weighted = 0.0;
     const int32_t count = std::clamp(int32_t{company->bondCount}, 0, kCompanyBonds);

@@ -293,6 +293,13 @@ void rebuildTrackGraphics() {
     updateCellDecorationFlags(0, 0, g_mapWidth - 1, g_mapHeight - 1);
 }
 
+// Where the options dim other companies' track, track that changed owner is drawn anew. The option is
+// this machine's own, so only the drawing is marked and the shared cells stay as every machine has them.
+void redrawTrackOfNewOwner() {
+    if (g_options && g_options->dimForeignTrack && g_mapWidth > 0 && g_mapHeight > 0)
+        markTrackCells(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+}
+
 // Moves a ten-year history one year older; the record is packed, so its rows are moved as bytes.
 void shiftHistory(Company* company, size_t offset, size_t rowBytes) {
     uint8_t* rows = reinterpret_cast<uint8_t*>(company) + offset;
@@ -563,8 +570,7 @@ void Company::absorbCompany(Company* company, uint32_t otherId, int32_t pricePer
     dissolve(other, 0);
     quoteSharePrice(company, 0);
     markRecord(RecordKind::Companies, 0);
-    // The track taken over is drawn as this company's where the options dim other companies' track.
-    if (g_options && g_options->dimForeignTrack) rebuildTrackGraphics();
+    redrawTrackOfNewOwner(); // the track taken over is drawn as this company's
     releaseView();
 }
 
@@ -632,7 +638,10 @@ void Company::releaseTrack(Company* company, int32_t territory, int32_t demolish
             MapCell::setTrackMask(cell, 0, 0, true);
             removed = true;
         }
-    if (removed) rebuildTrackGraphics();
+    if (removed)
+        rebuildTrackGraphics();
+    else if (territory != 0)
+        redrawTrackOfNewOwner(); // a seizure's released track is drawn as no longer this company's
 }
 
 void Company::deleteTrains(Company* company, int32_t territory) {

@@ -161,7 +161,8 @@ void syncReport(NetMachine& m, uint32_t sender, const uint8_t* body) {
 
 void pong(NetMachine& m, uint32_t sender) {
     NetPlayerRow* row = findNetPlayer(m, sender);
-    if (!row) return;
+    // A row this machine never pinged has no ping time to measure from.
+    if (!row || row->pingSentMs == 0) return;
     row->roundTripMs = getTickMs() - row->pingSentMs;
     if (g_netSessionUiHooks.redrawPlayerRows) g_netSessionUiHooks.redrawPlayerRows();
 }

@@ -142,7 +142,7 @@ void applyChatPhrase(const char* typed) {
     // Text 2733's running-result booking waits for the train calculation's kind 39.
     // Without a company every train is another's.
     if (saidText(2734))
-        eachOwnTrain(company ? uint32_t(company->id) : 0, false, [](Train* t) { Train::crash(t, true); });
+        eachOwnTrain(company ? uint32_t(company->id) : 0, false, [](Train* t) { Train::crash(t, false); });
     if (saidText(2735)) g_hiddenSwitches.allEnginesAvailable = 1;
     if (saidText(2736)) g_hiddenSwitches.fastProduction = 1;
     if (saidText(2737)) {

@@ -106,11 +106,12 @@ void clearBookmarksOnce() {
     g_mainScreen.bookmarksCleared = true;
 }
 
-// The test keys on the current train act directly, so only a game of one seat has them.
+// The test keys on the current train act directly, so only a game of one seat has them. Without force:
+// a train already out of service is left as it is.
 void trainTestKey(void (*act)(Train*, bool)) {
     if (getSeatCount() > 1) return;
     if (Train* t = currentTrain())
-        act(t, true);
+        act(t, false);
     else
         showMessageBox(getText(kNoTrainText), 0);
 }

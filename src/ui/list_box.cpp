@@ -618,7 +618,13 @@ uint32_t ListBoxControl::handleEvent(UiEvent* ev) {
     case CMD_SELECT_BY_DATA:
     case CMD_SELECT_BY_DATA_ALT:
         if (!toMe) break;
-        if (ev->type != CMD_SELECT) ev->p2 = uint32_t(findRow(int32_t(ev->p2)));
+        if (ev->type != CMD_SELECT) {
+            // Of rows sharing the data word, the last one.
+            int32_t row = -1;
+            for (int32_t i = 0; i < rowCount(); ++i)
+                if (rowDataWords[size_t(i)] == int32_t(ev->p2)) row = i;
+            ev->p2 = uint32_t(row);
+        }
         select(int32_t(ev->p2), true);
         return 0;
     case CMD_SET_SELECTION_CALLBACK:

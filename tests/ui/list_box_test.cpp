@@ -125,6 +125,21 @@ TEST_F(Lists, RowNumbersOutOfRangeEmptyListsAndZeroSizesReadNothing) {
     EXPECT_EQ(empty->selectedRow, -1);
 }
 
+// Select by data (109, and 120 alike) takes the last row carrying the word, and none when no row does.
+TEST_F(Lists, SelectByDataTakesTheLastRowOfTheWord) {
+    ListBoxControl* l = list(3);
+    win.sendEvent(146, 20, reinterpret_cast<uintptr_t>("again"), 101); // row 3 carries row 1's word
+    const struct {
+        int32_t data, row;
+    } cases[] = {{101, 3}, {100, 0}, {7, -1}};
+    for (uint32_t command : {109u, 120u})
+        for (const auto& k : cases) {
+            win.sendEvent(102, 20, 2, 0);
+            win.sendEvent(command, 20, uintptr_t(k.data), 0);
+            EXPECT_EQ(l->selectedRow, k.row) << command << " " << k.data;
+        }
+}
+
 TEST_F(Lists, FollowingTheNewestRowOnlyFromTheLastPage) {
     ListBoxControl* l = list(6, 4, kOptListFollowsNewest);
     EXPECT_EQ(l->topRow, 2); // each row came while the list showed its last page

@@ -4,8 +4,12 @@
 #include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "economy_fixture.h"
+#include "engine/options.h"
 #include "engine/random.h"
 #include "game/coal_world.h"
+#include "mapview/cell_pictures.h"
+#include "mapview/mark_drain.h"
+#include "mapview/track_pictures.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
@@ -757,6 +761,43 @@ TEST_F(EventTest, ClearingEffectsTakeTheirPropertyInTheCoalWorld) {
                              k.industries ? 1 : 0};
         EXPECT_EQ(owned(company), expected) << "effect " << k.effect;
     }
+}
+
+// With the options dimming other companies' track (as they do unless turned off), the track an event
+// takes from the company in a territory is drawn dimmed at the next frame, as no longer its own.
+TEST_F(EventTest, SeizedTrackIsDrawnAsNoLongerTheCompanysOwn) {
+    ASSERT_TRUE(writeCoalWorldStream("coal"));
+    ASSERT_TRUE(loadWorldFile("coal", true)) << g_worldFileError;
+    if (recordCount(g_territoryTable) == 0) createTerritory(); // the world's one territory, under every cell
+    OptionsRecord options{};
+    options.dimForeignTrack = 1;
+    OptionsRecord* const saved = g_options;
+    g_options = &options;
+    int32_t x = -1, y = -1;
+    for (int32_t cy = 0; cy < g_mapHeight && x < 0; ++cy)
+        for (int32_t cx = 0; cx < g_mapWidth && x < 0; ++cx)
+            if (const MapCell* cell = cellAt(cx, cy); cell->trackPiece && getTrackPiece(cell->trackPiece)->owner)
+                x = cx, y = cy;
+    ASSERT_GE(x, 0) << "the company's track";
+    g_currentCompanyId = int32_t(getTrackPiece(cellAt(x, y)->trackPiece)->owner);
+    installMarkDrain(); // as the map view does when it starts
+    refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    const auto tint = [&] {
+        CellDrawNode nodes[8];
+        const int32_t n = cellDrawNodes(x, y, nodes, 8);
+        for (int32_t i = 0; i < n; ++i)
+            if (nodeLayer(nodes[i]) == kTrackLayer) return int32_t(nodes[i].lightDelta);
+        return -99;
+    };
+    ASSERT_EQ(tint(), 0) << "the company's own track";
+    const uint32_t id = addEvent("CompanyId > 0 AND TerritoryId > 0");
+    getEvent(id)->effects1[56] = 1; // the company's track in the territory is seized
+    runEventsForTrigger(2);
+    drawWorldMarks();
+    EXPECT_EQ(+getTrackPiece(cellAt(x, y)->trackPiece)->owner, 0u);
+    EXPECT_EQ(tint(), -8);
+    g_currentCompanyId = 0;
+    g_options = saved;
 }
 
 } // namespace

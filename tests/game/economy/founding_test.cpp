@@ -207,7 +207,6 @@ TEST_F(Founding, TrainAndStationWalksWrapAndSkipRemovedStations) {
     c->mainGroup = 4;
     EXPECT_EQ(Company::nthStationOfGroup(c, 1), int32_t(s2));
     EXPECT_EQ(Company::nthStationOfGroup(c, 2), -1);
-    EXPECT_EQ(Company::countTrainsOfEngineClass(c, 0), 0);
 }
 
 TEST_F(Founding, BondYearsToMaturityAreWeightedByPrincipal) {

@@ -510,6 +510,25 @@ TEST_F(SessionTest, RosterArrivesAfterAnotherJoiner) {
     EXPECT_TRUE(findNetPlayer(late.m, other.playerId));
 }
 
+// The lobby's round trip of a row is measured from this machine's own ping: a reply the joiner never
+// asked for leaves the host's figure at 0; a reply to its ping sets it to the time between.
+TEST_F(SessionTest, ARoundTripIsMeasuredOnlyFromAPingThisMachineSent) {
+    makeSession(2);
+    Machine &host = *machines[0], &joiner = *machines[1];
+    plat::advanceFakeTime(20000);
+    const auto hostRow = [&] { return findNetPlayer(joiner.m, host.m.ownPlayerId); };
+    ASSERT_NE(hostRow(), nullptr);
+    sendNetMessage(host.m, 11, joiner.m.ownPlayerId, nullptr, 0);
+    step(joiner);
+    EXPECT_EQ(+hostRow()->roundTripMs, 0u) << "never pinged";
+    sendKeepAlive(joiner.m);
+    plat::advanceFakeTime(40);
+    step(host); // the host answers the ping
+    plat::advanceFakeTime(25);
+    step(joiner);
+    EXPECT_EQ(+hostRow()->roundTripMs, 65u);
+}
+
 // When the host leaves the lobby the member left takes its part, and a third machine that finds the
 // session afterwards is admitted by the new host: its roster arrives and both list the two. The
 // machines are programs started together, whose standard generators the clock seeded alike, so the

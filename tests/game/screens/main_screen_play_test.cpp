@@ -19,9 +19,11 @@
 #include "ui/window_manager.h"
 #include "world/records/economy.h"
 #include "world/world.h"
+#include "world/messages.h"
 #include "world/world_screens.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -103,6 +105,42 @@ TEST_F(MainScreenPlay, TestKeysAndTheCitySearch) {
     type("qqxq");
     pass();
     EXPECT_EQ(g_boxTexts, texts({2866, 2867}));
+}
+
+// A test key starts its incident only on a train in service: on a broken-down train a second key, of
+// any incident, leaves the train, its owner's goodwill and the messages as they were.
+TEST_F(MainScreenPlay, TestKeysLeaveATrainOutOfServiceAsItIs) {
+    clickControl(kTrainTabButton);
+    clickShownRow(kTrainList, 0, 1); // the company's first train becomes the current one
+    ASSERT_GT(g_selectedTrainId, 0);
+    const Train* train = getTrain(uint32_t(g_selectedTrainId));
+    const CompanyRecord* owner = getCompanyRecord(uint32_t(train->owner));
+    key('B', true);
+    pass();
+    ASSERT_EQ(+train->brokenDown, 1);
+    struct Seen {
+        uint8_t brokenDown, crashed, robbed;
+        uint32_t incidentEnd;
+        int32_t goodwill, messages;
+        decltype(CompanyRecord::territories) territories;
+        bool operator==(const Seen& o) const {
+            return brokenDown == o.brokenDown && crashed == o.crashed && robbed == o.robbed &&
+                   incidentEnd == o.incidentEnd && goodwill == o.goodwill && messages == o.messages &&
+                   std::memcmp(territories, o.territories, sizeof territories) == 0;
+        }
+    };
+    const auto seen = [&] {
+        Seen s{train->brokenDown, train->crashed,   train->robbed, train->incidentEnd,
+               owner->baseGoodwill, g_messageList.count, {}};
+        std::memcpy(s.territories, owner->territories, sizeof s.territories);
+        return s;
+    };
+    const Seen broken = seen();
+    for (const uint32_t code : {'B', 'C', 'R'}) {
+        key(code, true);
+        pass();
+        EXPECT_TRUE(seen() == broken) << "Ctrl+" << char(code);
+    }
 }
 
 // The overview keys: a kind's key presses the overview button with that kind, another kind's key
