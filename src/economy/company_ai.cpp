@@ -293,7 +293,7 @@ void reviewDividend(Company* company) {
 } // namespace
 
 int32_t computerFinanceSetting() {
-    return std::min<int32_t>(g_gameState.computerFinance, 2);
+    return std::min<int32_t>(g_scenario.computerFinanceSetting, 2);
 }
 
 void runCompanyAi() {

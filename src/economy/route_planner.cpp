@@ -381,7 +381,7 @@ void postCompanyText(int32_t text, const Company* company, const char* second) {
 } // namespace
 
 int32_t computerExpansionSetting() {
-    return std::min<int32_t>(g_gameState.computerExpansion, 2);
+    return std::min<int32_t>(g_scenario.computerExpansionSetting, 2);
 }
 
 int32_t aiLayTrack(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t estimate, double* cost) {

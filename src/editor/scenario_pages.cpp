@@ -405,7 +405,8 @@ void rewardYearTyped(int32_t i) {
 void drawChoicesPage() {
     const int32_t x = kPageX + 10;
     addPageLabel(0, x, kPageY + 4, 360, getText(2879));
-    const uint8_t values[3] = {block().setting565, block().setting566, block().timeoutSetting};
+    const uint8_t values[3] = {block().computerExpansionSetting, block().computerFinanceSetting,
+                               block().timeoutSetting};
     for (int32_t row = 0; row < 3; ++row) {
         const int32_t y = kPageY + 30 + 60 * row;
         addPageLabel(0, x, y, 360, getText(2880 + row));
@@ -607,7 +608,7 @@ bool handleScenarioPageControl(UiEvent* ev) {
     }
     for (int32_t row = 0; row < 3; ++row)
         if (inRange(id, uint32_t(kChoices + 10 * row), 3)) {
-            reinterpret_cast<uint8_t*>(&b)[offsetof(ScenarioBlock, setting565) + size_t(row)] =
+            reinterpret_cast<uint8_t*>(&b)[offsetof(ScenarioBlock, computerExpansionSetting) + size_t(row)] =
                 uint8_t((id - kChoices) % 10);
             return true;
         }

@@ -47,7 +47,7 @@ void setScenarioDefaults() {
     fillBytes(g_scenario, 0);
     std::memset(g_scenario.profileAllowed, 1, sizeof g_scenario.profileAllowed);
     g_scenario.profileAllowed[0] = 0;
-    g_scenario.setting565 = g_scenario.setting566 = 1;
+    g_scenario.computerExpansionSetting = g_scenario.computerFinanceSetting = 1;
     g_scenario.timeoutSetting = 1;
     g_scenario.factorSetting = 1;
     g_scenario.startYear = 1830;

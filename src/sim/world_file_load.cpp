@@ -203,8 +203,8 @@ void commitWorld(StagedWorld& s) {
     for (int row = kFirstClosedRegionRow; row < kRegionRows; ++row)
         g_scenario.regions[row].disabled = 1;
     if (s.version < 9020)
-        g_scenario.setting565 = g_scenario.setting566 = g_scenario.timeoutSetting = g_scenario.factorSetting =
-            1;
+        g_scenario.computerExpansionSetting = g_scenario.computerFinanceSetting = g_scenario.timeoutSetting =
+            g_scenario.factorSetting = 1;
     if (s.version < kScenarioRulesVersion)
         g_scenario.noExpiry = g_scenario.demandRule = g_scenario.trackRule = 0;
     applyScenarioTuning();

@@ -63,8 +63,9 @@ struct ScenarioBlock {
     uint8_t playerStatus[32][5]; // the five status bytes of each roster player
     uint8_t profileAllowed[41];  // 520 + i: chairman profile i may be chosen (1) or not (0)
     uint16_t mapWidth, mapHeight;
-    uint8_t setting565, setting566;
-    uint8_t timeoutSetting; // 0, 1, 2: 8000, 6000, 5000 ms
+    uint8_t computerExpansionSetting; // 0 to 2: how far a computer company expands
+    uint8_t computerFinanceSetting;   // 0 to 2: how a computer company finances itself
+    uint8_t timeoutSetting;           // 0, 1, 2: 8000, 6000, 5000 ms
     uint8_t factorSetting;
     uint8_t noCityGrowth; // ours: the yearly pass leaves the cities as they are
     uint8_t pad570;
@@ -145,6 +146,8 @@ static_assert(sizeof(ScenarioBlock) == 35214);
 static_assert(offsetof(ScenarioBlock, playerTallies) == 336 && offsetof(ScenarioBlock, playerStatus) == 360);
 static_assert(offsetof(ScenarioBlock, profileAllowed) == 520 && offsetof(ScenarioBlock, mapWidth) == 561);
 static_assert(offsetof(ScenarioBlock, mapWidth) == 561 && offsetof(ScenarioBlock, factorSetting) == 568);
+static_assert(offsetof(ScenarioBlock, computerExpansionSetting) == 565 &&
+              offsetof(ScenarioBlock, computerFinanceSetting) == 566);
 static_assert(offsetof(ScenarioBlock, economyFrozen) == 34182);
 static_assert(offsetof(ScenarioBlock, startYear) == 34185 && offsetof(ScenarioBlock, pricePercent) == 34539);
 static_assert(offsetof(ScenarioBlock, noExpiry) == 34543 && offsetof(ScenarioBlock, inflation) == 34547);
@@ -299,10 +302,7 @@ struct GameStateBlock {
     // ours: the scenario-ended byte, set by the event run that decides the scenario, on every seat alike
     // (with several seats each machine's result is its own, but this byte is hashed).
     uint8_t scenarioEnded;
-    // ours: the scenario's two computer-opponent settings, 0 to 2: how far a computer company expands
-    // (its station cap and spending limit) and how it finances itself (buy-backs, dividends).
-    uint8_t computerExpansion;
-    uint8_t computerFinance;
+    uint8_t pad14688[2];         // ours, reserved and unread (the computer settings are the scenario's)
     uint32_t markedStations;     // ours: stations passed under the special-cargo rule (passageMark set)
     uint8_t routeBufferCount;    // ours: stops held in the route buffer
     uint8_t routeBuffer[12][14]; // ours: a copied route's stops (TrainRouteStop records)
@@ -387,7 +387,7 @@ static_assert(offsetof(GameStateBlock, referenceValue) == 14624 &&
               offsetof(GameStateBlock, managerOwners) == 14625);
 static_assert(offsetof(GameStateBlock, defaultNameCounter) == 14665);
 static_assert(offsetof(GameStateBlock, worldVariables) == 14667 &&
-              offsetof(GameStateBlock, computerExpansion) == 14688);
+              offsetof(GameStateBlock, pad14688) == 14688);
 
 // The new-game options: mostly the campaign's progress, which travels with every world file.
 // Laid out packed in field order.

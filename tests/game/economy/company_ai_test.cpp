@@ -28,10 +28,12 @@ class CompanyAi : public EconomyTest {
         createNewWorld(64, 64);
         prepareCargoTypes();
         std::memset(g_gameState.rules, 0, sizeof g_gameState.rules);
+        // The finances below are reckoned at finance setting 0; a new world holds 1.
+        g_scenario.computerFinanceSetting = 0;
     }
     void TearDown() override {
         g_plannerCompanyId = 0;
-        g_gameState.computerFinance = 0;
+        g_scenario.computerFinanceSetting = 1;
         g_scenario.computerOpponentsOff = false;
         EconomyTest::TearDown();
     }
@@ -207,7 +209,7 @@ TEST_F(CompanyAi, DecemberDividendDecision) {
 TEST_F(CompanyAi, FinanceSettingCutsOrStopsTheDividend) {
     const uint32_t id = foundCompany();
     for (const auto& [setting, expected] : {std::pair{1, 0.33f}, std::pair{2, 0.0f}}) {
-        g_gameState.computerFinance = uint8_t(setting);
+        g_scenario.computerFinanceSetting = uint8_t(setting);
         getCompany(id)->dividendPerShare = 0.5f;
         aiManageFinances(id);
         EXPECT_NEAR(+getCompany(id)->dividendPerShare, expected, 1e-6);

@@ -336,11 +336,11 @@ TEST_F(CityPairTest, TheNextCityIsJoinedToTheNetwork) {
         uint32_t stations;
     } caps[] = {{0, 16}, {1, 21}, {2, 25}, {9, 25}};
     for (const Cap& k : caps) {
-        g_gameState.computerExpansion = k.setting;
+        g_scenario.computerExpansionSetting = k.setting;
         getCompany(company)->stationCount = k.stations;
         EXPECT_EQ(planCompanyConnection(), 0) << int(k.setting) << " " << k.stations;
     }
-    g_gameState.computerExpansion = 0;
+    g_scenario.computerExpansionSetting = 0;
     getCompany(company)->stationCount = 2;
     const double cash = +getCompany(company)->balance[kCashItem];
     ASSERT_EQ(planCompanyConnection(), 1);

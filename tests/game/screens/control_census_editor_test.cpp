@@ -333,9 +333,9 @@ TEST_F(EditorWindowsCensus, TheScenarioPages) {
     for (int32_t c = 0; c < 3; ++c) {
         const int32_t o = (c + 1) % 3;
         for (int32_t row = 0; row < 3; ++row)
-            pages.push_back(chooses("choices", 13, uint32_t(33752 + 10 * row + c),
-                                    uint32_t(33752 + 10 * row + o),
-                                    blockByte(offsetof(ScenarioBlock, setting565) + size_t(row)), c));
+            pages.push_back(
+                chooses("choices", 13, uint32_t(33752 + 10 * row + c), uint32_t(33752 + 10 * row + o),
+                        blockByte(offsetof(ScenarioBlock, computerExpansionSetting) + size_t(row)), c));
         pages.push_back(chooses("choices: factor", 13, uint32_t(33782 + c), uint32_t(33782 + o),
                                 blockByte(offsetof(ScenarioBlock, factorSetting)), c));
         pages.push_back(chooses("track price", 14, uint32_t(33788 + c), uint32_t(33788 + o),
