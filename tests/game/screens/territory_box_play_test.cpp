@@ -103,8 +103,8 @@ TEST_F(TerritoryBoxInPlay, TheRightsDialogOffersWhatTheBoxPutOnSale) {
     EXPECT_TRUE(boxes_census::g_steps.empty() && !boxes_census::g_missed) << "the rights dialog never opened";
     EXPECT_EQ(rightsDialogTerritory(), nthEnabledTerritory(2));
 
-    // Neither right held; goodwill there (13000 + 5000) / 2 = 9000 and the company's own 10 % more, 9900:
-    // the tenth level.
+    // Neither right held. Goodwill there: the territory's base 9000 x 2 - 5000 = 13000 with the company's
+    // 5000, (13000 + 5000) / 2 = 9000, and the company's own 10 % more, 9900: the tenth level.
     ASSERT_EQ(getCompany(own)->effects.p[40], 10) << "the company's goodwill effect";
     const std::string missing = getText(453);
     for (int32_t label : {2452, 2453})
