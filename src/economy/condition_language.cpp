@@ -875,10 +875,10 @@ void setPlayerVariable(Player* p, int32_t i, int32_t v) {
     writeI32(p, kPlayerVariablesAt + 4 * size_t(i & 3), v);
 }
 int32_t territoryVariable(const Territory* t, int32_t i) {
-    return readI32(t, offsetof(Territory, reserved) + 4 * size_t(i & 3));
+    return readI32(t, offsetof(Territory, variables) + 4 * size_t(i & 3));
 }
 void setTerritoryVariable(Territory* t, int32_t i, int32_t v) {
-    writeI32(t, offsetof(Territory, reserved) + 4 * size_t(i & 3), v);
+    writeI32(t, offsetof(Territory, variables) + 4 * size_t(i & 3), v);
 }
 int32_t companyVariable(const Company* c, int32_t i) {
     return readI32(c, offsetof(Company, variables) + 4 * size_t(i & 3));

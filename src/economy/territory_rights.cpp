@@ -50,7 +50,7 @@ bool sellsSingly(const Territory* t) {
 }
 
 bool rightForSale(const Territory* t, uint32_t right) {
-    return right == 0 ? t->trainRightForSale != 0 : right == 1 ? t->trackRightForSale != 0 : false;
+    return right < 2 && t->settingFlags[right] != 0;
 }
 
 } // namespace
@@ -58,9 +58,8 @@ bool rightForSale(const Territory* t, uint32_t right) {
 void Company::initTerritoryAccess(Company* company) {
     forEachTerritory([company](uint32_t id, const Territory* t) {
         CompanyTerritoryBlock& block = company->territories[id];
-        block.goodwillBase =
-            int16_t(t->goodwillSetting != 0 ? std::clamp(t->goodwillSetting * 2 - 5000, -10000, 10000)
-                                            : kNeutralGoodwill);
+        const int32_t setting = t->counters[kTerritoryGoodwillCounter];
+        block.goodwillBase = int16_t(setting != 0 ? setting * 2 - 5000 : kNeutralGoodwill);
         const uint16_t trackCells = block.trackCells;
         std::memset(reinterpret_cast<uint8_t*>(&block) + offsetof(CompanyTerritoryBlock, loadsInThisYear), 0,
                     sizeof block - offsetof(CompanyTerritoryBlock, loadsInThisYear));
@@ -138,10 +137,8 @@ void Company::recordLoadsHauled(Company* company, int32_t loads, int32_t carDist
                 o.loadsOutByCargoThisYear[c] = uint16_t(o.loadsOutByCargoThisYear[c] + 1);
             }
     }
-    if (Territory* t = haveDestination ? territoryById(destination) : nullptr) {
+    if (Territory* t = haveDestination ? territoryById(destination) : nullptr)
         t->counters[kTerritoryLoadsThisYear] = uint16_t(t->counters[kTerritoryLoadsThisYear] + n);
-        t->loadsIn += uint32_t(loads);
-    }
 }
 
 int32_t Company::territoryGoodwill(const Company* company, uint32_t territory) {

@@ -120,7 +120,7 @@ void percentTyped(Window* w) {
     int32_t percent = 0;
     const bool fits =
         parseInteger(typed(w, kPercentField).c_str(), &percent) && percent >= 1 && percent <= 100;
-    territory().counters[kTerritoryPercentCounter] = uint16_t(fits ? percent * 100 : 0);
+    territory().counters[kTerritoryGoodwillCounter] = uint16_t(fits ? percent * 100 : 0);
 }
 
 uint8_t& toggled(uint8_t& flag) {
@@ -157,7 +157,7 @@ void buildTerritoryBody(Window* w, int32_t x, int32_t y, int32_t width, int32_t 
     field(w, kNameField, kNamePicture, x + 4, y + 24, width - 8,
           std::string(t.name, strnlen(t.name, kNameLength)), kNameLength);
     label(w, x, y + 54, width - 110, getText(2394));
-    const uint16_t percent = t.counters[kTerritoryPercentCounter];
+    const uint16_t percent = t.counters[kTerritoryGoodwillCounter];
     field(w, kPercentField, kPercentPicture, x + width - 100, y + 54, 96,
           percent ? std::to_string(percent / 100) : "0", 10);
     addDialogCheckBox(w, kGroupBox, x, y + 84, width, getText(2395), t.topLevel != 0);
@@ -168,12 +168,12 @@ void buildTerritoryBody(Window* w, int32_t x, int32_t y, int32_t width, int32_t 
         addDialogCheckBox(w, kSwitch3, x, y + 164, width, getText(2397), t.flag3 != 0);
         return;
     }
-    addDialogCheckBox(w, kOwnLabelsBox, x, y + 134, width, getText(2398), t.byte67 != 0);
+    addDialogCheckBox(w, kOwnLabelsBox, x, y + 134, width, getText(2398), t.sellsRightsSingly != 0);
     label(w, x + 22, y + 154, width - 22, getText(2399));
-    const int32_t rows = t.byte67 ? 2 : 1;
+    const int32_t rows = t.sellsRightsSingly ? 2 : 1;
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t top = y + 184 + r * 100;
-        const int32_t rowText = t.byte67 ? (r == 0 ? 2452 : 2453) : 2353;
+        const int32_t rowText = t.sellsRightsSingly ? (r == 0 ? 2452 : 2453) : 2353;
         addDialogCheckBox(w, uint16_t(kAccessBox + r), x, top, width, getText(rowText), t.access[r] != 0);
         addDialogCheckBox(w, uint16_t(kSettingBox + r), x + 22, top + 22, width - 22, getText(2401),
                           t.settingFlags[r] != 0);
@@ -200,7 +200,7 @@ uint32_t handleTerritoryBody(Window* w, UiEvent* ev) {
     } else if (id >= kAccessBox && id < kAccessBox + kRowSlots) {
         toggled(t.access[id - kAccessBox]);
     } else if (id == kOwnLabelsBox) {
-        toggled(t.byte67);
+        toggled(t.sellsRightsSingly);
         rebuild(w);
     } else if (id >= kAmountField && id < kAmountField + kRowSlots) {
         amountTyped(w, int32_t(id - kAmountField));

@@ -562,7 +562,7 @@ std::string territoryInfoText(uint32_t territoryId) {
                            text(held & (1u << r) ? 452 : 453).c_str());
     const uint32_t buyer = c ? c->id : 0;
     for (uint32_t r = 0; r < uint32_t(rights); ++r) {
-        const bool offered = r == 0 ? t->trainRightForSale != 0 : r == 1 && t->trackRightForSale != 0;
+        const bool offered = r < 2 && t->settingFlags[r] != 0;
         if ((single ? (held & (1u << r)) : held) || !offered) continue;
         std::string price;
         formatMoney(price, 2, territoryRightsPrice(buyer, territoryId, r), 40);

@@ -66,7 +66,7 @@ bool buildWorld(std::vector<uint8_t>* file, std::string* error) {
         std::snprintf(t->name, sizeof t->name, "%s", kNames[n]);
         t->inUse = t->topLevel = 1;
         t->sellsRightsSingly = n % 2 == 0;
-        t->trainRightForSale = t->trackRightForSale = 1;
+        t->settingFlags[0] = t->settingFlags[1] = 1; // the train and track rights for sale
         // No free access: a scenario's start gives each company only what the territory gives freely.
         std::fill(std::begin(t->access), std::end(t->access), uint8_t(0));
         t->settings[0] = uint16_t(50 + 25 * n);

@@ -385,30 +385,28 @@ struct TerritoryRecord {
     uint8_t flag3;     // set at creation; no rule reads it
     uint8_t access[4]; // flags 1, 2, 4, 8, each 0 or 1
     uint8_t parent;
-    // The rights trade (laid out in the reserved bytes, zero at creation): the goodwill setting (0 =
-    // neutral), whether rights are sold one by one, whether the train and track rights are for sale, and the
-    // loads delivered into the territory since the scenario began.
-    uint16_t goodwillSetting;
-    uint8_t sellsRightsSingly;
-    uint8_t trainRightForSale;
-    uint8_t trackRightForSale;
-    uint32_t loadsIn;
-    uint8_t reserved[7];
-    uint16_t settings[4]; // the base price of each right, in thousands
-    uint8_t byte67;
+    // The four event variables (i32 each, condition words TerritoryVariable1 to 4), zero at creation.
+    uint8_t variables[16];
+    uint16_t settings[4];      // the base price of each right, in thousands
+    uint8_t sellsRightsSingly; // 0: the rights go as one bundle, offered while right 0 is
+    // Right r offered for sale (1 at creation); only the train (0) and track (1) rights are sold, so 2 and 3
+    // are switches no sale reads.
     uint8_t settingFlags[4];
-    uint32_t cellCount; // non-water cells
-    uint16_t counters[4];
+    uint32_t cellCount;   // non-water cells
+    uint16_t counters[4]; // [1] the goodwill setting, [3] the loads delivered this year
     // The territory's value word; the world core keeps its track-piece tally there.
     uint32_t trackPieces;
     EffectPercentages effects;
 };
 static_assert(sizeof(TerritoryRecord) == 788);
 static_assert(offsetof(TerritoryRecord, inUse) == 35 && offsetof(TerritoryRecord, access) == 38 &&
-              offsetof(TerritoryRecord, parent) == 42 && offsetof(TerritoryRecord, settings) == 59);
+              offsetof(TerritoryRecord, parent) == 42 && offsetof(TerritoryRecord, variables) == 43 &&
+              offsetof(TerritoryRecord, settings) == 59 &&
+              offsetof(TerritoryRecord, sellsRightsSingly) == 67);
 static_assert(offsetof(TerritoryRecord, settingFlags) == 68 && offsetof(TerritoryRecord, cellCount) == 72);
 static_assert(offsetof(TerritoryRecord, counters) == 76 && offsetof(TerritoryRecord, effects) == 88);
 constexpr int32_t kMaxTerritories = 32;
-// The territory's counter set in the map editor: a percentage × 100 (0, or 100 to 10000).
-constexpr int kTerritoryPercentCounter = 1;
+// The territory's goodwill setting, typed in the map editor as a percentage and kept × 100 (0 = neutral,
+// or 100 to 10000).
+constexpr int kTerritoryGoodwillCounter = 1;
 #pragma pack(pop)

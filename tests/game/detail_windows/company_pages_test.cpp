@@ -67,7 +67,7 @@ class CompanyPages : public BookTest {
             t->parent = 0;
             std::snprintf(t->name, sizeof t->name, "Land %d", n + 1);
             t->sellsRightsSingly = n != 1;
-            t->trainRightForSale = t->trackRightForSale = 1;
+            t->settingFlags[0] = t->settingFlags[1] = 1;
             t->settings[0] = 100;
             t->settings[1] = 200;
         }

@@ -668,6 +668,49 @@ TEST_F(EventTest, EffectsWithRulesOfTheirOwn) {
     g_localPlayerId = 0;
 }
 
+// A territory's variables have bytes of their own: setting one (effects 265 to 268) changes that
+// variable alone, never the rights' prices and switches or anything else of the record.
+TEST_F(EventTest, ATerritoryVariableChangesNothingElseOfItsRecord) {
+    for (int32_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE("effect " + std::to_string(265 + k));
+        createNewWorld(48, 48);
+        clearEventTexts();
+        resetLocalEventState();
+        const uint32_t id = addTerritory();
+        Territory* t = getTerritory(id);
+        std::snprintf(t->name, sizeof t->name, "Fenmoor");
+        t->inUse = t->topLevel = 1;
+        t->access[1] = 1;
+        t->parent = uint8_t(id);
+        for (int32_t j = 0; j < 4; ++j) {
+            setTerritoryVariable(t, j, 100 + j);
+            t->settings[j] = uint16_t(50 * (j + 1));
+            t->settingFlags[j] = uint8_t(j % 2);
+            t->counters[j] = uint16_t(7 + j);
+        }
+        t->sellsRightsSingly = 1;
+        t->cellCount = 2304;
+        t->trackPieces = 12;
+        t->effects.p[40] = 25;
+        Territory before;
+        std::memcpy(&before, t, sizeof before);
+        getEvent(addEvent("TerritoryId * 0 + 41"))->effects1[265 + k] = 9;
+        runEventsForTrigger(2);
+        t = getTerritory(id);
+        for (int32_t j = 0; j < 4; ++j)
+            EXPECT_EQ(territoryVariable(t, j), j == k ? 9 : 100 + j) << "variable " << j + 1;
+        // Everything but the four variables is as it was.
+        std::memset(before.variables, 0, sizeof before.variables);
+        std::memset(t->variables, 0, sizeof t->variables);
+        EXPECT_EQ(std::memcmp(&before, t, sizeof before), 0);
+        for (int32_t r = 0; r < 2; ++r) {
+            EXPECT_EQ(+t->settings[r], 50 * (r + 1)) << "the base price of right " << r;
+            EXPECT_EQ(+t->settingFlags[r], r % 2) << "right " << r << " for sale";
+        }
+        EXPECT_EQ(+t->sellsRightsSingly, 1);
+    }
+}
+
 // The editor's check names each effect of the sets that needs a loop the event does not run; the
 // second set counts only for a choice (message mode 2).
 TEST_F(EventTest, TheScopeCheckNamesEffectsOutsideTheEventsLoops) {

@@ -22,7 +22,7 @@ class TerritoryRights : public EconomyTest {
     }
     static uint32_t territory(uint16_t goodwillSetting = 0) {
         const uint32_t id = createTerritory();
-        getTerritory(id)->goodwillSetting = goodwillSetting;
+        getTerritory(id)->counters[kTerritoryGoodwillCounter] = goodwillSetting;
         return id;
     }
     static std::vector<uint8_t> buy(uint32_t company, uint32_t t, uint8_t mask, uint32_t price) {
@@ -121,7 +121,6 @@ TEST_F(TerritoryRights, HauledLoadsAreBookedAtBothEnds) {
     EXPECT_EQ(+c->territories[from].loadsOutThisYear, 3);
     EXPECT_EQ(+c->territories[from].loadsTo[to], 3);
     EXPECT_EQ(+c->territories[from].loadsOutByCargo[7], 1);
-    EXPECT_EQ(+getTerritory(to)->loadsIn, 3u);
     EXPECT_EQ(+getTerritory(to)->counters[kTerritoryLoadsThisYear], 3);
     // Counters wrap at 16 bits.
     c->territories[to].loadsIn = 65535;
@@ -132,7 +131,7 @@ TEST_F(TerritoryRights, HauledLoadsAreBookedAtBothEnds) {
 TEST_F(TerritoryRights, CommandFortyTwoRecomputesThePriceAndSellsOnlyWhatIsMissing) {
     const uint32_t t = territory();
     getTerritory(t)->sellsRightsSingly = 1;
-    getTerritory(t)->trainRightForSale = 1;
+    getTerritory(t)->settingFlags[1] = 0;
     getTerritory(t)->settings[0] = 20;
     getTerritory(t)->settings[1] = 30;
     const uint32_t id = foundCompany(10000, 50.0f, 1.0e6);
@@ -147,7 +146,7 @@ TEST_F(TerritoryRights, CommandFortyTwoRecomputesThePriceAndSellsOnlyWhatIsMissi
     EXPECT_EQ(+c->balance[kTerritoryRightsItem], double(price));
     EXPECT_TRUE(balanced(c));
     EXPECT_EQ(countPurchasableTerritoryRights(id, t), 0u); // the track right is not for sale
-    getTerritory(t)->trackRightForSale = 1;
+    getTerritory(t)->settingFlags[1] = 1;
     EXPECT_EQ(countPurchasableTerritoryRights(id, t), 1u);
 
     const uint32_t closed = foundCompany();

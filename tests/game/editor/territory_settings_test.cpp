@@ -129,7 +129,7 @@ TEST_F(TerritorySettingsTest, TypedNumbersAreKeptInTheirUnits) {
             after = shown(box, k.field);
         }));
         const Territory* t = territoryById(lone);
-        const int32_t stored = k.field == 4418 ? t->settings[0] : t->counters[kTerritoryPercentCounter];
+        const int32_t stored = k.field == 4418 ? t->settings[0] : t->counters[kTerritoryGoodwillCounter];
         EXPECT_EQ(stored, k.stored) << k.typed;
         EXPECT_EQ(after, k.shown) << k.typed;
     }
@@ -202,7 +202,7 @@ TEST_F(TerritorySettingsTest, TheParentMustBeAnotherLiveGroup) {
 // A group shows one row of row controls, or two with its own labels on; the handler still takes the
 // switches of rows it does not show.
 TEST_F(TerritorySettingsTest, TheRowsFollowTheLabelSwitch) {
-    territoryById(lone)->byte67 = 0;
+    territoryById(lone)->sellsRightsSingly = 0;
     edit(lone, [&](Window* box) {
         EXPECT_TRUE(has(box, 4404) && has(box, 4418) && has(box, 4424) && has(box, 4410) && has(box, 4414));
         EXPECT_FALSE(has(box, 4405) || has(box, 4419) || has(box, 4425) || has(box, 4411) || has(box, 4415));
@@ -211,7 +211,7 @@ TEST_F(TerritorySettingsTest, TheRowsFollowTheLabelSwitch) {
         EXPECT_TRUE(has(box, 4405) && has(box, 4419) && has(box, 4425));
         activate(box, 4427);
     });
-    EXPECT_EQ(+territoryById(lone)->byte67, 1);
+    EXPECT_EQ(+territoryById(lone)->sellsRightsSingly, 1);
     EXPECT_EQ(+territoryById(lone)->settingFlags[3], 0) << "set at creation, toggled off";
 }
 

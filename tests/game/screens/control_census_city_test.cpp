@@ -157,7 +157,7 @@ TEST_F(CityCensus, TheTerritoryBox) {
         territoryCase(
             "territory: ungrouped", {clickStep(4402)}, [] { return territory().topLevel == 0; }, 1),
         territoryCase("territory: percent", {retyped(4432, "40")},
-                      [] { return territory().counters[kTerritoryPercentCounter] == 4000; }),
+                      [] { return territory().counters[kTerritoryGoodwillCounter] == 4000; }),
         territoryCase(
             "territory: child switch", {remember([] { return int32_t(territory().flag3); }), clickStep(4403)},
             [] { return territory().flag3 != g_before; }, 1),

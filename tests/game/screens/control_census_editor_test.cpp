@@ -463,8 +463,8 @@ TEST_F(EditorWindowsCensus, TheTerritorySwitches) {
     // The territory settings' body.
     std::vector<Case> territories = {
         territoryCase("territory: own labels",
-                      {remember([] { return int32_t(territory().byte67); }), clickStep(4408)},
-                      [] { return territory().byte67 != g_before; }),
+                      {remember([] { return int32_t(territory().sellsRightsSingly); }), clickStep(4408)},
+                      [] { return territory().sellsRightsSingly != g_before; }),
         territoryCase("territory: access",
                       {remember([] { return int32_t(territory().access[0]); }), clickStep(4404)},
                       [] { return territory().access[0] != g_before; }),

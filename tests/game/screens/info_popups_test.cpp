@@ -424,7 +424,7 @@ TEST_F(InfoPopups, TerritoryGoodwillLevelAndPackagedRights) {
     Territory* t = getNthTerritory(0);
     ASSERT_NE(t, nullptr);
     t->sellsRightsSingly = 0;
-    t->trainRightForSale = 1;
+    t->settingFlags[0] = 1;
     own->territories[t->id].access = 0;
     std::string s = territoryInfoText(t->id);
     EXPECT_NE(s.find(getText(2353)), std::string::npos);
