@@ -120,7 +120,10 @@ void setUpScenarioRoster() {
     if (g_territoryTable)
         for (uint32_t id = g_territoryTable->firstId(); id != 0; id = g_territoryTable->nextId(id)) {
             TerritoryRecord* territory = getTerritoryRecord(id);
-            std::memset(territory->counters, 0, sizeof territory->counters);
+            // The goodwill setting is the map's own, made in the editor's territory box: cleared here it
+            // would be gone from the map reopened there and from every company founded after the start.
+            for (int c = 0; c < 4; ++c)
+                if (c != kTerritoryGoodwillCounter) territory->counters[c] = 0;
             std::memset(&territory->effects, 0, sizeof territory->effects);
         }
     if (g_stationTable)

@@ -135,6 +135,18 @@ TEST_F(TerritorySettingsTest, TypedNumbersAreKeptInTheirUnits) {
     }
 }
 
+// The percentage is the territory's goodwill setting, which play reads: it stays with the map saved and
+// opened again (opening a map clears the territory's other counters).
+TEST_F(TerritorySettingsTest, ThePercentageStaysWithTheMapOpenedAgain) {
+    EXPECT_TRUE(edit(lone, [&](Window* box) { type(box, 4432, "90"); }));
+    ASSERT_TRUE(saveMap("TERRKEPT"));
+    ASSERT_TRUE(loadMapForEdit("TERRKEPT"));
+    ASSERT_NE(territoryById(lone), nullptr);
+    std::string after;
+    EXPECT_TRUE(edit(lone, [&](Window* box) { after = shown(box, 4432); }));
+    EXPECT_EQ(after, "90");
+}
+
 TEST_F(TerritorySettingsTest, UngroupingIsRefusedForTheFirstTerritoryAndForAGroupWithParts) {
     struct Case {
         uint32_t id;
