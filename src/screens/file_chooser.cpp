@@ -122,6 +122,11 @@ FolderWalk walkFolder(const std::string& dir) {
     return walk;
 }
 
+// A list entry as one name across openings: a map and a saved game may share a file name.
+std::string entryKey(const FileListEntry& entry) {
+    return std::string(listsMaps(g_fileChooser.mode) ? "maps\\" : "games\\") + entry.fileName;
+}
+
 void updateButtons() {
     const bool on = g_fileChooser.selected >= 0 || g_fileChooser.typedIsChoice;
     for (uint32_t id : {kChooserConfirm, kChooserConfirmAlt})
@@ -139,8 +144,13 @@ void onSelectionChanged(int32_t row, int32_t) {
         if (getSeatCount() < 2) tellText(kChooserSetupName, entry->header.name);
         tell(CMD_SET_TEXT, kChooserSetupPreview, reinterpret_cast<uintptr_t>(entry->header.preview));
         tell(CMD_REFRESH, kChooserPreview, 0);
-        if (g_fileChooser.filling == 0 || g_fileChooser.setupStartYear < kFirstStartYear)
+        // Filling keeps the year only where the player stepped it: a year left from another map, in
+        // this opening or an earlier one, would start this map in another's year.
+        if (g_fileChooser.filling == 0 || g_fileChooser.setupStartYear < kFirstStartYear ||
+            g_fileChooser.yearSteppedFor != entryKey(*entry)) {
             g_fileChooser.setupStartYear = int32_t(entry->header.startYear);
+            g_fileChooser.yearSteppedFor.clear();
+        }
         tellText(kChooserStartYear, std::to_string(g_fileChooser.setupStartYear));
     }
     std::string size;
@@ -212,6 +222,7 @@ void stepStartYear(bool up) {
     year = std::clamp(year, kFirstStartYear, kLastStartYear);
     if (year != g_fileChooser.setupStartYear) {
         g_fileChooser.setupStartYear = year;
+        g_fileChooser.yearSteppedFor = entryKey(g_fileChooser.entries[size_t(g_fileChooser.selected)]);
         tellText(kChooserStartYear, std::to_string(year));
         return;
     }

@@ -39,6 +39,9 @@ struct FileChooserState {
     int32_t mode = 0;
     // The start year chosen on the set-up screen, stepped here in the set-up screen's map modes.
     int32_t setupStartYear = 0;
+    // The list's file (folder and name) whose year the player stepped: only there does a reopened
+    // chooser keep the year; any other map shows its own.
+    std::string yearSteppedFor;
     std::vector<FileListEntry> entries;
     int32_t selected = -1;
     std::optional<std::string> typedName;

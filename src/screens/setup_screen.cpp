@@ -425,6 +425,12 @@ void sendSetupChatLine() {
 
 void startChooser(bool saved);
 
+// The four choice buttons down on one kind: 3278 and 3280 for maps, 3279 and 3281 for saved games.
+void showChoiceKind(bool saved) {
+    for (uint32_t id = kSetupFirstChoice; id <= kSetupLastChoice; ++id)
+        setDown(id, ((id - kSetupFirstChoice) % 2 == 1) == saved);
+}
+
 // The idle event: the lobby start, a pending choice button, the hints.
 void onIdle() {
     if (!g_screen.lobbyTaken && g_refreshSuspended == 0) takeLobbyStart();
@@ -432,7 +438,10 @@ void onIdle() {
         const uint32_t id = g_screen.pendingChoice;
         g_screen.pendingChoice = 0;
         const bool saved = id == kSetupFirstChoice + 1 || id == kSetupFirstChoice + 3;
-        if (saved != (g_gameSetup.savedGame != 0) || g_gameSetup.name[0] == 0) startChooser(saved);
+        if (saved != (g_gameSetup.savedGame != 0) || g_gameSetup.name[0] == 0)
+            startChooser(saved);
+        else
+            showChoiceKind(saved); // the press flipped a toggle of the kind already chosen
     }
     const uint32_t now = getTickMs();
     if (!g_screen.stamped) {
@@ -458,8 +467,7 @@ void startChooser(bool saved) {
         setSetupState(session ? 9 : 4);
     else
         setSetupState(session ? 8 : 14);
-    for (uint32_t id = kSetupFirstChoice; id <= kSetupLastChoice; ++id)
-        setDown(id, ((id - kSetupFirstChoice) % 2 == 1) == saved);
+    showChoiceKind(saved);
     const std::string before = setupDescriptionLine();
     if (!saved) setText(kSetupDescription, "");
     std::string name, gameName;
@@ -471,7 +479,9 @@ void startChooser(bool saved) {
     setDown(kSetupSavedGame, false);
     setSetupState(session ? 7 : 3);
     if (!chosen) {
+        // The buttons show the choice still in force, as the description line does.
         setText(kSetupDescription, before);
+        showChoiceKind(g_gameSetup.savedGame != 0);
         return;
     }
     uint8_t entry[kScenarioEntrySize];
@@ -962,8 +972,7 @@ void openGameSetupWindow() {
         g_setupLocalFileName = first;
         g_screen.noScenario = false;
     }
-    for (uint32_t id = kSetupFirstChoice; id <= kSetupLastChoice; ++id)
-        setDown(id, id == kSetupFirstChoice || id == kSetupFirstChoice + 2);
+    showChoiceKind(false);
     setText(kSetupVersion, formatMessage("[c7]%1 %2", getText(2413), kVersion));
     if (g_options) {
         tell(CMD_SET_IMAGE, kSetupPortrait, g_options->portrait);
@@ -1002,6 +1011,9 @@ void setSetupState(int32_t s) {
     movePanels(s == 8 || s == 14);
     for (uint32_t id : {uint32_t(kSetupMovedB), uint32_t(kSetupMovedC)})
         setShownControl(id, s != 13);
+    // A session's saved-game heading (panel 3124) stands where the description line does: the line
+    // gives way to it, or the two texts print over each other.
+    setShownControl(kSetupDescription, s != 9);
     if (s == 3 || s == 7) {
         refreshDescription();
         refreshDifficulty();

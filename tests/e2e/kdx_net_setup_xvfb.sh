@@ -18,7 +18,9 @@
 # presses BACK and confirms, B takes the host's part: its CHOOSE MAP opens the map chooser; and a
 # third program C, whose TCP/IP connection was open meanwhile, finds B's session with REFRESH and
 # joins it. B then chooses KITBRAES, whose five chairmen's seats give the two of them three computer
-# chairmen: the list shows the four rows that fit and, one row down its scroll bar, the fifth.
+# chairmen: the list shows the four rows that fit and, one row down its scroll bar, the fifth. Last B
+# presses SAVED GAMES, whose chooser opens under the one heading "SAVED GAMES", and CANCEL, which
+# leaves KITBRAES chosen and MAPS down again.
 # Each side's input script waits for the other sides' marks, or for what its own log shows, never for a
 # time; the pinned clock makes the shots repeat. Shots are pinned (net_setup.sha256) with what depends
 # on the machine or on which player drew the lower id blacked out: the memory and round-trip columns, the host's address, and the
@@ -393,6 +395,10 @@ wait file $dir/c_shot
 2000 key 44
 500 click 488 426
 1000 key 44
+500 click 250 459
+2000 key 44
+500 click 740 417
+1500 key 44
 500 mark $dir/b_lobby
 wait file $dir/done
 500 close
@@ -445,6 +451,12 @@ chooser=20,125,480,315
 for n in 4 5; do [ -f "$dir/b/kdx24_00$n.pcx" ] || fail "no shot $n of B's lobby"; done
 [ "$("$CHECK" --diff "$dir/b/kdx24_004.pcx" "$dir/b/kdx24_005.pcx" 34,358,440,78)" -gt 50 ] ||
     fail "B's player list did not scroll"
+# B's SAVED GAMES opened the saved games' chooser (6); its CANCEL put MAPS down again (7).
+for n in 6 7; do [ -f "$dir/b/kdx24_00$n.pcx" ] || fail "no shot $n of B's saved games"; done
+[ "$("$CHECK" --diff "$dir/b/kdx24_005.pcx" "$dir/b/kdx24_006.pcx" 531,125,480,315)" -gt 20000 ] ||
+    fail "B's SAVED GAMES opened no chooser"
+[ "$("$CHECK" --diff "$dir/b/kdx24_006.pcx" "$dir/b/kdx24_007.pcx" 30,444,290,30)" -gt 50 ] ||
+    fail "B's choice buttons stayed on SAVED GAMES"
 
 # The pinned shots, what depends on the machine blacked out: on the session list the host's address;
 # on a player list its memory and round-trip columns, or with "rows" every row, whose order follows
@@ -478,6 +490,8 @@ twoRows() {
     echo "b-chooser $(masked "$dir/b/kdx24_003.pcx" rows)"
     echo "b-lobby $(masked "$dir/b/kdx24_004.pcx" lobby)"
     echo "b-lobby-scrolled $(masked "$dir/b/kdx24_005.pcx" scrolled)"
+    echo "b-saved-games $(masked "$dir/b/kdx24_006.pcx" scrolled)"
+    echo "b-saved-games-cancelled $(masked "$dir/b/kdx24_007.pcx" scrolled)"
     echo "c1 $(masked "$dir/c/kdx24_001.pcx" sessions)"
     echo "c2 $(masked "$dir/c/kdx24_002.pcx" rows)"
     echo "c2-rows $(twoRows "$dir/c/kdx24_002.pcx")"

@@ -13,6 +13,7 @@
 #include "net/net_machine.h"
 #include "net/session.h"
 #include "net/setup_protocol.h"
+#include "screens/file_chooser.h"
 #include "screens/file_windows_ids.h"
 #include "screens/message_box.h"
 #include "screens/setup_screen.h"
@@ -568,6 +569,62 @@ TEST_F(SetupButtonsTest, TheHostChoosesTheMapInsideTheSession) {
     setSetupState(7);
     EXPECT_TRUE(setupControl(kSetupChooseMap)->isShown());
     EXPECT_FALSE(setupControl(kSetupChooseMap)->state & kStateActive);
+}
+
+namespace {
+
+// The texts shown at a point of the set-up screen.
+std::vector<std::string> textsAt(int32_t x, int32_t y) {
+    std::vector<std::string> texts;
+    for (const Control* c = screenWindow(kGameSetupScreen)->firstControl; c; c = c->next) {
+        const auto* t = dynamic_cast<const TextControl*>(c);
+        if (t && c->isShown() && t->text.find_first_not_of(' ') != std::string::npos && x >= c->screenX() &&
+            x < c->screenX() + c->rec.width && y >= c->screenY() && y < c->screenY() + c->rec.height)
+            texts.push_back(t->text);
+    }
+    return texts;
+}
+
+} // namespace
+
+// In a session of three with a map chosen, SAVED GAMES opens its chooser under the one heading
+// "SAVED GAMES", where the description line stands otherwise. The choice buttons show the choice in
+// force: CANCEL leaves the map chosen and MAPS down again (3278, 3280), as a press on the MAPS already
+// chosen does.
+TEST_F(SetupButtonsTest, TheChoiceButtonsShowTheChoiceInForce) {
+    ASSERT_NO_FATAL_FAILURE(hostKitRivalsWith(2));
+    const auto mapsDown = [] {
+        return isDown(kSetupFirstChoice) && isDown(kSetupFirstChoice + 2) && !isDown(kSetupFirstChoice + 1) &&
+               !isDown(kSetupFirstChoice + 3);
+    };
+    ASSERT_TRUE(mapsDown());
+    const Control* description = setupControl(kSetupDescription);
+    const int32_t x = description->screenX() + 10, y = description->screenY() + 8;
+    ASSERT_EQ(textsAt(x, y).size(), 1u) << "the description line";
+    static std::vector<std::string> heading;
+    static bool chooserOpened;
+    chooserOpened = false;
+    heading.clear();
+    g_inModal = [x, y] {
+        if (!g_fileChooser.listBuilt || g_fileChooser.filling > 0) return false;
+        chooserOpened = true;
+        heading = textsAt(x, y);
+        centreClick(setupControl(kChooserCancel));
+        return true;
+    };
+    // The press is taken at the next idle event, one pass after its own.
+    act({kSetupFirstChoice + 1});
+    settle();
+    EXPECT_TRUE(chooserOpened);
+    EXPECT_EQ(heading, std::vector<std::string>{"SAVED GAMES"});
+    EXPECT_EQ(setupState(), 7);
+    EXPECT_EQ(textsAt(x, y).size(), 1u) << "the description line again";
+    EXPECT_STREQ(g_gameSetup.name, "KITRIVALS");
+    EXPECT_TRUE(mapsDown()) << "after CANCEL";
+
+    act({kSetupFirstChoice + 2});
+    settle();
+    EXPECT_TRUE(mapsDown()) << "after MAPS, a map chosen";
 }
 
 // A session of three seats: the third row lies under the chooser's OK once the chooser slides over the

@@ -21,9 +21,10 @@ inline void pressCentre(const Control* c) {
 // A step for the chooser's loop, one press a step, each once the last has been taken: false while the
 // chooser has not filled and selected its list yet (while it fills, the list still holds the selection
 // of its last opening), while it scrolls the named row into sight with the list's arrows, while the row
-// is clicked and, with a start year given, while the year is stepped to it; then the choice is
-// confirmed (or, when the name is not listed, the chooser cancelled and the test failed), and true.
-inline bool clickSetupChooserRow(const char* name, int32_t startYear = 0) {
+// is clicked (with no name, the row the chooser opened on is kept) and, with a start year given, while
+// the year is stepped to it; then the button given is pressed, OK by default (or, when the name is not
+// listed, the chooser cancelled and the test failed), and true.
+inline bool clickSetupChooserRow(const char* name, int32_t startYear = 0, uint32_t closeWith = kChooserConfirm) {
     using setup_chooser::pressCentre;
     static std::function<bool()> taken;
     static int32_t waited = 0;
@@ -34,7 +35,8 @@ inline bool clickSetupChooserRow(const char* name, int32_t startYear = 0) {
     const Window* w = screenWindow(kGameSetupScreen);
     auto* list = w ? dynamic_cast<ListBoxControl*>(w->findControl(kChooserList)) : nullptr;
     if (!list || !g_fileChooser.listBuilt || g_fileChooser.filling > 0 || list->selectedRow < 0) return false;
-    const auto row = std::find(list->rowTexts.begin(), list->rowTexts.end(), name);
+    const auto row = name ? std::find(list->rowTexts.begin(), list->rowTexts.end(), name)
+                          : list->rowTexts.begin() + list->selectedRow;
     if (row == list->rowTexts.end()) {
         std::string rows;
         for (const auto& t : list->rowTexts)
@@ -50,7 +52,7 @@ inline bool clickSetupChooserRow(const char* name, int32_t startYear = 0) {
         taken = [list, top = list->topRow] { return list->topRow != top; };
         return false;
     }
-    if (!rowClicked || list->selectedRow != at) {
+    if (name && (!rowClicked || list->selectedRow != at)) {
         // The row as the player clicks it (rows 16 high, 4 apart, 4 in from the list's corner).
         postClick(list->screenX() + 40, list->screenY() + 4 + index * 20 + 8);
         rowClicked = true;
@@ -63,7 +65,7 @@ inline bool clickSetupChooserRow(const char* name, int32_t startYear = 0) {
         taken = [year] { return g_fileChooser.setupStartYear != year; };
         return false;
     }
-    pressCentre(w->findControl(kChooserConfirm));
+    pressCentre(w->findControl(closeWith));
     rowClicked = false;
     return true;
 }

@@ -617,6 +617,58 @@ TEST_F(SetupScreenTest, AMapChosenInTheChooserHeadsTheNewGamePanel) {
     EXPECT_EQ(title->text.rfind("KITTERR", 0), 0u) << title->text;
 }
 
+// The chooser opens on its map's own start year, which OK hands to the new game: the year shown for
+// another map, looked at and cancelled, is not carried over. A year the player stepped on a map stays
+// with that map when the chooser opens on it again.
+TEST_F(SetupScreenTest, TheChooserOpensOnItsMapsOwnStartYear) {
+    startAtSetUpScreen();
+    g_options->hintsOn = 0; // the player's choice: the screen's hint would come while he looks
+    g_engineHooks.idle = modalStep;
+    click(820, 710); // single player
+    click(620, 488); // new game
+    const auto* year =
+        dynamic_cast<const TextControl*>(screenWindow(kGameSetupScreen)->findControl(kChooserStartYear));
+    ASSERT_NE(year, nullptr);
+    const auto [x, y] = centreOf(kSetupChooseMap);
+    // The map the chooser opens on, and a map of another year, clicked, then CANCEL.
+    static int32_t own, other;
+    static std::string otherName;
+    own = other = 0;
+    otherName.clear();
+    g_inModal = [] {
+        if (otherName.empty()) {
+            if (!g_fileChooser.listBuilt || g_fileChooser.filling > 0 || g_fileChooser.selected < 0) return false;
+            own = int32_t(g_fileChooser.entries[size_t(g_fileChooser.selected)].header.startYear);
+            for (const FileListEntry& e : g_fileChooser.entries)
+                if (int32_t(e.header.startYear) != own) {
+                    otherName = e.header.name;
+                    other = int32_t(e.header.startYear);
+                    break;
+                }
+            if (otherName.empty()) {
+                ADD_FAILURE() << "every map starts in " << own;
+                pushInputEvent(UiEvent{EV_END_MODAL, kChooserCancel, 0, 0, 0, 0, 0, nullptr});
+                return true;
+            }
+        }
+        return clickSetupChooserRow(otherName.c_str(), 0, kChooserCancel);
+    };
+    click(x, y);
+    ASSERT_EQ(year->text, std::to_string(other));
+
+    g_inModal = [] { return clickSetupChooserRow(nullptr); };
+    click(x, y);
+    EXPECT_EQ(year->text, std::to_string(own));
+    EXPECT_EQ(g_gameSetup.startYear, own);
+
+    g_inModal = [] { return clickSetupChooserRow(nullptr, own + 5, kChooserCancel); };
+    click(x, y);
+    g_inModal = [] { return clickSetupChooserRow(nullptr); };
+    click(x, y);
+    EXPECT_EQ(year->text, std::to_string(own + 5));
+    EXPECT_EQ(g_gameSetup.startYear, own + 5);
+}
+
 // Alone the chooser slides over the new game's panel: it covers what lies there, so nothing of that
 // panel under it is drawn after its backdrop, and the backdrop is opaque.
 TEST_F(SetupScreenTest, TheChooserCoversTheNewGamePanelItSlidesOver) {
