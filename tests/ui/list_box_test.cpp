@@ -129,9 +129,7 @@ TEST_F(Lists, RowNumbersOutOfRangeEmptyListsAndZeroSizesReadNothing) {
 TEST_F(Lists, SelectByDataTakesTheLastRowOfTheWord) {
     ListBoxControl* l = list(3);
     win.sendEvent(146, 20, reinterpret_cast<uintptr_t>("again"), 101); // row 3 carries row 1's word
-    const struct {
-        int32_t data, row;
-    } cases[] = {{101, 3}, {100, 0}, {7, -1}};
+    const struct { int32_t data, row; } cases[] = {{101, 3}, {100, 0}, {7, -1}};
     for (uint32_t command : {109u, 120u})
         for (const auto& k : cases) {
             win.sendEvent(102, 20, 2, 0);

@@ -819,7 +819,8 @@ TEST_F(EventTest, SeizedTrackIsDrawnAsNoLongerTheCompanysOwn) {
     int32_t x = -1, y = -1;
     for (int32_t cy = 0; cy < g_mapHeight && x < 0; ++cy)
         for (int32_t cx = 0; cx < g_mapWidth && x < 0; ++cx)
-            if (const MapCell* cell = cellAt(cx, cy); cell->trackPiece && getTrackPiece(cell->trackPiece)->owner)
+            if (const MapCell* cell = cellAt(cx, cy);
+                cell->trackPiece && getTrackPiece(cell->trackPiece)->owner)
                 x = cx, y = cy;
     ASSERT_GE(x, 0) << "the company's track";
     g_currentCompanyId = int32_t(getTrackPiece(cellAt(x, y)->trackPiece)->owner);

@@ -17,9 +17,9 @@
 #include "ui/control.h"
 #include "ui/map_section.h"
 #include "ui/window_manager.h"
+#include "world/messages.h"
 #include "world/records/economy.h"
 #include "world/world.h"
-#include "world/messages.h"
 #include "world/world_screens.h"
 
 #include <cstdlib>
@@ -130,8 +130,13 @@ TEST_F(MainScreenPlay, TestKeysLeaveATrainOutOfServiceAsItIs) {
         }
     };
     const auto seen = [&] {
-        Seen s{train->brokenDown, train->crashed,   train->robbed, train->incidentEnd,
-               owner->baseGoodwill, g_messageList.count, {}};
+        Seen s{train->brokenDown,
+               train->crashed,
+               train->robbed,
+               train->incidentEnd,
+               owner->baseGoodwill,
+               g_messageList.count,
+               {}};
         std::memcpy(s.territories, owner->territories, sizeof s.territories);
         return s;
     };

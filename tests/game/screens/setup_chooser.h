@@ -24,7 +24,8 @@ inline void pressCentre(const Control* c) {
 // is clicked (with no name, the row the chooser opened on is kept) and, with a start year given, while
 // the year is stepped to it; then the button given is pressed, OK by default (or, when the name is not
 // listed, the chooser cancelled and the test failed), and true.
-inline bool clickSetupChooserRow(const char* name, int32_t startYear = 0, uint32_t closeWith = kChooserConfirm) {
+inline bool clickSetupChooserRow(const char* name, int32_t startYear = 0,
+                                 uint32_t closeWith = kChooserConfirm) {
     using setup_chooser::pressCentre;
     static std::function<bool()> taken;
     static int32_t waited = 0;

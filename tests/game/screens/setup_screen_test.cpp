@@ -637,7 +637,8 @@ TEST_F(SetupScreenTest, TheChooserOpensOnItsMapsOwnStartYear) {
     otherName.clear();
     g_inModal = [] {
         if (otherName.empty()) {
-            if (!g_fileChooser.listBuilt || g_fileChooser.filling > 0 || g_fileChooser.selected < 0) return false;
+            if (!g_fileChooser.listBuilt || g_fileChooser.filling > 0 || g_fileChooser.selected < 0)
+                return false;
             own = int32_t(g_fileChooser.entries[size_t(g_fileChooser.selected)].header.startYear);
             for (const FileListEntry& e : g_fileChooser.entries)
                 if (int32_t(e.header.startYear) != own) {
