@@ -214,7 +214,8 @@ void takeTypedName() {
 
 void stepStartYear(bool up) {
     if (g_fileChooser.selected < 0) return;
-    const ScenarioBlock& h = g_fileChooser.entries[size_t(g_fileChooser.selected)].header;
+    const FileListEntry& entry = g_fileChooser.entries[size_t(g_fileChooser.selected)];
+    const ScenarioBlock& h = entry.header;
     int32_t year = g_fileChooser.setupStartYear + (up ? kStartYearStep : -kStartYearStep);
     const int32_t earliest = int32_t(h.earliestYear), latest = int32_t(h.latestYear);
     if (earliest && year <= earliest) year = earliest;
@@ -222,7 +223,7 @@ void stepStartYear(bool up) {
     year = std::clamp(year, kFirstStartYear, kLastStartYear);
     if (year != g_fileChooser.setupStartYear) {
         g_fileChooser.setupStartYear = year;
-        g_fileChooser.yearSteppedFor = entryKey(g_fileChooser.entries[size_t(g_fileChooser.selected)]);
+        g_fileChooser.yearSteppedFor = entryKey(entry);
         tellText(kChooserStartYear, std::to_string(year));
         return;
     }

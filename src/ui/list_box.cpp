@@ -93,6 +93,13 @@ int32_t ListBoxControl::findRow(int32_t data) const {
     return -1;
 }
 
+// Of rows sharing the data word, the last one: what a select by data picks.
+int32_t ListBoxControl::findLastRow(int32_t data) const {
+    for (int32_t i = rowCount() - 1; i >= 0; --i)
+        if (rowDataWords[size_t(i)] == data) return i;
+    return -1;
+}
+
 int32_t ListBoxControl::rowData(int32_t i) const {
     return i >= 0 && i < rowCount() ? rowDataWords[size_t(i)] : -1;
 }
@@ -618,13 +625,7 @@ uint32_t ListBoxControl::handleEvent(UiEvent* ev) {
     case CMD_SELECT_BY_DATA:
     case CMD_SELECT_BY_DATA_ALT:
         if (!toMe) break;
-        if (ev->type != CMD_SELECT) {
-            // Of rows sharing the data word, the last one.
-            int32_t row = -1;
-            for (int32_t i = 0; i < rowCount(); ++i)
-                if (rowDataWords[size_t(i)] == int32_t(ev->p2)) row = i;
-            ev->p2 = uint32_t(row);
-        }
+        if (ev->type != CMD_SELECT) ev->p2 = uint32_t(findLastRow(int32_t(ev->p2)));
         select(int32_t(ev->p2), true);
         return 0;
     case CMD_SET_SELECTION_CALLBACK:

@@ -73,6 +73,7 @@ class ListBoxControl : public Control {
 
     int32_t rowCount() const { return int32_t(rowTexts.size()); }
     int32_t findRow(int32_t data) const;
+    int32_t findLastRow(int32_t data) const;
     int32_t rowData(int32_t i) const;
     void scrollTo(int32_t row, bool withSound);
     void select(int32_t row, bool updateScreenNow);
