@@ -313,8 +313,9 @@ int32_t chooseCityPair(int32_t estimateOnly) {
 
     if (!fillSlots()) return 0;
     bool attempted = false;
-    // The first real attempt, linked or not, marks the company's first plan as done; a company with
-    // a chairman takes the name of its first linked pair then and says so. Later links are announced.
+    // The first real attempt, linked or not (unless the pairs run out after it), marks the company's
+    // first plan as done; a company with a chairman takes the name of its first linked pair then and
+    // says so. Later links are announced.
     auto attemptDone = [&](int32_t result, const Candidate* linked = nullptr) {
         Company* c = getCompany(companyId);
         if (!attempted || !c) return result;
