@@ -1,9 +1,10 @@
 // The computer route planner on the kit's worlds, each call against one plain breadth-first walk of the
 // whole map in the same iteration ("ratio": the call's time over the walk's); what each call built is
 // counted per call ("stations", "track pieces"):
-// - chooseCityPair for a computer company founded on KITTOWNS, two towns with no railway yet: the pair
-//   search, the costing of the candidate and the link it builds ("ms/call", "linked" calls that built).
-//   KITBENCH has none to link: every town has a station or no free ground by its centre;
+// - chooseCityPair for a computer company founded on KITTOWNS, two towns with no railway yet and two
+//   hamlets added (the planner links only after three pairs have passed, and two towns are one pair):
+//   the pair search, the costing of the candidates and the link it builds ("ms/call", "linked" calls
+//   that built). KITBENCH has none to link: every town has a station or no free ground by its centre;
 // - planCompanyConnection for one of KITBENCH's computer companies: the candidate cities, their
 //   costing and the connection it builds ("ms/call", "planned").
 // Both companies get 100,000,000: KITBENCH's towns are 76 cells apart and most have a station by now,
@@ -15,6 +16,8 @@
 #include "economy/economy_records.h"
 #include "economy/route_planner.h"
 #include "kit_bench_world.h"
+#include "railway/city.h"
+#include "railway/railway_records.h"
 #include "track_walk.h"
 #include "world/records/economy.h"
 #include "world/world_tables.h"
@@ -22,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -81,7 +85,9 @@ void planOnKitWorld(benchmark::State& state, const char* world, uint32_t (*pickC
     closeKitBenchWorld();
 }
 
-uint32_t newComputerCompany() {
+uint32_t newComputerCompanyAmongHamlets() {
+    for (const auto& [x, y] : {std::pair{54, 8}, std::pair{8, 54}})
+        if (const uint32_t id = createCityAt(x, y)) getCity(id)->rawProduction = 1.0f;
     return createCompany(0, -1, "Planner Lines", int32_t(kPlannerCash));
 }
 
@@ -92,7 +98,7 @@ uint32_t kitBenchComputerCompany() {
 
 void BM_KitTownsChooseCityPair(benchmark::State& state) {
     planOnKitWorld(
-        state, "KITTOWNS", newComputerCompany, [] { return chooseCityPair(0); }, "linked");
+        state, "KITTOWNS", newComputerCompanyAmongHamlets, [] { return chooseCityPair(0); }, "linked");
 }
 BENCHMARK(BM_KitTownsChooseCityPair)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

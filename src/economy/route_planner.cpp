@@ -289,6 +289,8 @@ int32_t chooseCityPair(int32_t estimateOnly) {
 
     std::vector<Candidate> passed;
     int32_t slot = 0;
+    // False when the pairs run out before the slots do: the planner then ends with nothing built, even
+    // with candidates in hand.
     auto fillSlots = [&] {
         for (; slot < 20 && passed.size() < 3; ++slot) {
             int32_t best = 0;
@@ -301,20 +303,19 @@ int32_t chooseCityPair(int32_t estimateOnly) {
                     if (s > best) best = s, bi = i, bj = j;
                 }
             }
-            if (best <= 0) {
-                slot = 20;
-                return;
-            }
+            if (best <= 0) return false;
             double cost = 0;
             if (aiLinkCityPair(ids[bi], ids[bj], 1, &cost)) passed.push_back({ids[bi], ids[bj], best, cost});
             excluded[randomRange(1, 10) < 5 ? bi : bj] = 1;
         }
+        return true;
     };
 
-    fillSlots();
+    if (!fillSlots()) return 0;
     bool attempted = false;
-    // The first real attempt, linked or not, marks the company's first plan as done; a company with
-    // a chairman takes the name of its first linked pair then and says so. Later links are announced.
+    // The first real attempt, linked or not (unless the pairs run out after it), marks the company's
+    // first plan as done; a company with a chairman takes the name of its first linked pair then and
+    // says so. Later links are announced.
     auto attemptDone = [&](int32_t result, const Candidate* linked = nullptr) {
         Company* c = getCompany(companyId);
         if (!attempted || !c) return result;
@@ -351,7 +352,7 @@ int32_t chooseCityPair(int32_t estimateOnly) {
         attempted = true;
         if (aiLinkCityPair(pick.a, pick.b, 0, nullptr)) return attemptDone(1, &pick);
         passed.erase(passed.begin() + std::ptrdiff_t(chosen));
-        fillSlots();
+        if (!fillSlots()) return 0;
     }
 }
 

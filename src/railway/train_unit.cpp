@@ -305,8 +305,14 @@ void TrainUnit::advance(TrainUnit* unit, int32_t x, int32_t y, int32_t) {
         if (station && train->nextStop != next) train->nextStop = next;
         hasPath = found && p.allocated && p.count > 0;
     }
+    // A failed search leaves the ring as it was. A unit on a slot of its own (put back where it stood)
+    // stays on it and takes that slot's directions, so what it reserves now is what it releases when
+    // it moves on; a unit without one starts the ring again at its cell.
+    const bool ringInUse = p.allocated && p.count > 0;
+    const bool ownSlot = ringInUse && unit->slot >= 0 && unit->slot < p.capacity;
+    if (!hasPath && ringInUse && !ownSlot) RoutePath::allocate(&p, kTrainPathSlots);
     int32_t back = 0, forward = 0, slot = -1;
-    if (hasPath) {
+    if (hasPath || ownSlot) {
         slot = unit->slot >= 0 ? unit->slot : oldestSlot(p);
         back = p.backDir[size_t(slot)], forward = p.forwardDir[size_t(slot)];
     } else {

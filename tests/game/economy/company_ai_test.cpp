@@ -272,12 +272,6 @@ TEST(ComputerFounding, StartingCapitalFromTheChairmansCash) {
 
 class ComputerChairman : public CompanyAi {
   protected:
-    uint32_t cityAt(int32_t x, int32_t y, float production) {
-        const uint32_t id = createCityAt(x, y);
-        getCity(id)->rawProduction = production;
-        getCity(id)->size = 1;
-        return id;
-    }
     uint32_t computerPlayer(double cash) {
         const uint32_t id = joinPlayer(false, cash);
         getPlayer(id)->nextActionTime = 0;
@@ -287,6 +281,7 @@ class ComputerChairman : public CompanyAi {
 
 TEST_F(ComputerChairman, FoundsACompanyWhereACityPairCanBeLinked) {
     rulesOn({0, 1, 21});
+    addNorthernTowns();
     cityAt(16, 32, 40.0f);
     cityAt(46, 32, 40.0f);
     const uint32_t id = computerPlayer(1000000.0);

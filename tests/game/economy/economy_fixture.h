@@ -4,6 +4,8 @@
 #include "economy/economy_records.h"
 #include "economy/share_price.h"
 #include "game/clock_fixture.h"
+#include "railway/city.h"
+#include "railway/railway_records.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +55,21 @@ class EconomyTest : public ClockTest {
     }
     static void setMonth(uint32_t month, uint32_t day = 28) {
         setDate(g_gameState.date.year, month, day, 0, 0);
+    }
+
+    // An ordinary city of the given production and size figure 1, for the planners to pair.
+    static uint32_t cityAt(int32_t x, int32_t y, float production) {
+        const uint32_t id = createCityAt(x, y);
+        getCity(id)->rawProduction = production;
+        getCity(id)->size = 1;
+        return id;
+    }
+    // Two small towns along the north edge of a 64-cell world. The planner links a pair only after
+    // three have passed its costing before the pairs run out, and two cities alone make one pair: with
+    // these, a pair of larger cities further south is the one it links.
+    static void addNorthernTowns() {
+        cityAt(10, 6, 1.0f);
+        cityAt(46, 8, 1.0f);
     }
 
     // A command record as the bytes that travel.

@@ -1,6 +1,6 @@
-// The computer planners on a kit world as a new game opens it: a company made the planners' current
-// company links the kit's two towns, buys trains for what waits at its stations, and the trains run; and
-// the monthly turn does the same for a company no human chairs.
+// The computer planners on a kit world as a new game opens it, with two hamlets added: a company made
+// the planners' current company links the kit's two towns, buys trains for what waits at its stations,
+// and the trains run; and the monthly turn does the same for a company no human chairs.
 #include "app/game_files.h"
 #include "economy/company_books.h"
 #include "economy/economy_calls.h"
@@ -8,12 +8,15 @@
 #include "economy/route_planner.h"
 #include "economy/train_planner.h"
 #include "game/game_fixture.h"
+#include "railway/city.h"
 #include "railway/railway_records.h"
 #include "railway/train.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"
+
+#include <utility>
 
 namespace {
 
@@ -23,6 +26,15 @@ class PlannerKitWorld : public GameMainTest {
         const uint64_t total = uint64_t(days) * kMinutesPerDay;
         for (uint64_t done = 0; done < total; done += 320)
             advanceGameClock(uint32_t(total - done < 320 ? total - done : 320));
+    }
+    // The planner links a pair only after three have passed its costing, and the kit's two towns make
+    // one: two hamlets in the far corners give it the others.
+    static void addHamlets() {
+        for (const auto& [x, y] : {std::pair{54, 8}, std::pair{8, 54}}) {
+            const uint32_t id = createCityAt(x, y);
+            ASSERT_NE(id, 0u);
+            getCity(id)->rawProduction = 1.0f;
+        }
     }
     static int32_t companyStations(uint32_t company) {
         int32_t n = 0;
@@ -36,6 +48,7 @@ TEST_F(PlannerKitWorld, ACompanyLinksTheTwoTownsAndItsTrainsRunAndEarn) {
     startUp();
     ASSERT_TRUE(startScenarioFromMap("KITTOWNS")) << g_worldFileError;
     g_commands.gameStarted = g_commands.clockStarted = true;
+    addHamlets();
     const uint32_t company = createCompany(0, -1, "Two Towns Line", 5000000);
     ASSERT_NE(company, 0u);
     g_plannerCompanyId = company;
@@ -74,9 +87,10 @@ TEST_F(PlannerKitWorld, UnderTheMonthlyTurnACompanyNoHumanChairsLinksTheTownsAnd
     g_commands.gameStarted = g_commands.clockStarted = true;
     for (int rule : {12, 13, 14})
         g_gameState.rules[rule] = 1;
+    addHamlets();
     const uint32_t company = createCompany(0, -1, "Two Towns Line", 5000000);
     ASSERT_NE(company, 0u);
-    runDays(6 * 28);
+    runDays(9 * 28);
     EXPECT_EQ(companyStations(company), 2);
     int32_t trains = 0;
     uint32_t arrivals = 0;

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -137,12 +138,6 @@ namespace {
 class CityPairTest : public RoutePlanner {
   protected:
     uint32_t company = 0;
-    uint32_t cityAt(int32_t x, int32_t y, float production) {
-        const uint32_t id = createCityAt(x, y);
-        getCity(id)->rawProduction = production;
-        getCity(id)->size = 1;
-        return id;
-    }
     void SetUp() override {
         RoutePlanner::SetUp();
         company = foundCompany(10000, 50.0f, 5000000.0);
@@ -159,6 +154,7 @@ class CityPairTest : public RoutePlanner {
 };
 
 TEST_F(CityPairTest, AnEstimateChangesNothingAndALinkBuildsTwoStationsAndTrack) {
+    addNorthernTowns();
     cityAt(16, 32, 40.0f);
     cityAt(46, 32, 40.0f);
     const uint64_t before = computeWorldHash();
@@ -183,6 +179,7 @@ TEST_F(CityPairTest, TwoIdenticalRunsBuildTheSameWorld) {
     for (uint64_t& hash : hashes) {
         TearDown();
         SetUp();
+        addNorthernTowns();
         cityAt(16, 32, 40.0f);
         cityAt(46, 30, 40.0f);
         cityAt(30, 12, 30.0f);
@@ -209,6 +206,7 @@ TEST_F(CityPairTest, TheFirstLinkNamesAChairmansCompanyAfterItsCities) {
         std::snprintf(c->name, sizeof c->name, "Unnamed");
         c->firstPlanDone = firstPlanDone ? 1 : 0;
         g_plannerCompanyId = chaired;
+        addNorthernTowns();
         const uint32_t a = cityAt(16, 32, 40.0f), b = cityAt(46, 32, 40.0f);
         std::snprintf(getCity(a)->name, sizeof getCity(a)->name, "Alton");
         std::snprintf(getCity(b)->name, sizeof getCity(b)->name, "Brill");
@@ -234,6 +232,7 @@ TEST_F(CityPairTest, TheFirstLinkNamesAChairmansCompanyAfterItsCities) {
 // A computer train on the map is given a new two-stop route by its owner when no company is planning;
 // a train off the map or a dead one is left alone.
 TEST_F(CityPairTest, ATrainOnTheMapIsReplannedByItsOwner) {
+    addNorthernTowns();
     cityAt(16, 32, 40.0f);
     cityAt(46, 32, 40.0f);
     ASSERT_EQ(chooseCityPair(0), 1);
@@ -260,6 +259,7 @@ TEST_F(CityPairTest, ATrainOnTheMapIsReplannedByItsOwner) {
 // A founder-to-be asks whether a pair could be linked: an estimate with no company, which builds
 // nothing and puts the planning company back.
 TEST_F(CityPairTest, PlanningWithoutACompanyBuildsNothing) {
+    addNorthernTowns();
     cityAt(16, 32, 40.0f);
     cityAt(46, 32, 40.0f);
     const uint64_t before = computeWorldHash();
@@ -277,6 +277,35 @@ TEST_F(CityPairTest, CitiesTooCloseOrWithoutDemandAreNeverPaired) {
     EXPECT_EQ(chooseCityPair(1), 0);
     cityAt(46, 32, 0.0f);
     EXPECT_EQ(chooseCityPair(1), 0);
+}
+
+// The planner costs pairs until three have passed; when the pairs run out first it ends there and
+// links nothing, though one pair or two passed, whether it only estimates or means to build.
+TEST_F(CityPairTest, WhenThePairsRunOutBeforeThreePassNothingIsLinked) {
+    struct Case {
+        int32_t cities, estimate;
+    } cases[] = {{2, 1}, {2, 0}, {3, 1}, {3, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.cities << " cities, estimate " << k.estimate);
+        TearDown();
+        SetUp();
+        std::vector<uint32_t> cities = {cityAt(16, 32, 40.0f), cityAt(46, 32, 40.0f)};
+        if (k.cities == 3) cities.push_back(cityAt(31, 12, 40.0f));
+        for (size_t i = 0; i < cities.size(); ++i)
+            for (size_t j = i + 1; j < cities.size(); ++j) {
+                double cost = 0;
+                ASSERT_EQ(aiLinkCityPair(cities[i], cities[j], 1, &cost), 1) << "every pair passes";
+            }
+        const uint64_t before = computeWorldHash();
+        const int32_t seed = getRandomSeed();
+        const int32_t messages = g_messageList.count;
+        EXPECT_EQ(chooseCityPair(k.estimate), 0);
+        setRandomSeed(seed);
+        EXPECT_EQ(computeWorldHash(), before) << "nothing built";
+        EXPECT_EQ(stationsOf(company), 0);
+        EXPECT_EQ(+getCompany(company)->firstPlanDone, 0);
+        EXPECT_EQ(g_messageList.count, messages);
+    }
 }
 
 } // namespace
@@ -320,6 +349,7 @@ TEST_F(RoutePlanner, ImprovementsBySizeAndYear) {
 namespace {
 
 TEST_F(CityPairTest, TheNextCityIsJoinedToTheNetwork) {
+    addNorthernTowns();
     cityAt(12, 20, 40.0f);
     cityAt(40, 20, 40.0f);
     ASSERT_EQ(chooseCityPair(0), 1);
@@ -352,6 +382,7 @@ TEST_F(CityPairTest, TheNextCityIsJoinedToTheNetwork) {
 
 // A computer train that loses a stop with its station is given a new route by its company.
 TEST_F(CityPairTest, ATrainThatLosesAStopWithItsStationIsReplanned) {
+    addNorthernTowns();
     cityAt(12, 20, 40.0f);
     cityAt(40, 20, 40.0f);
     ASSERT_EQ(chooseCityPair(0), 1);
@@ -378,6 +409,7 @@ TEST_F(CityPairTest, ATrainThatLosesAStopWithItsStationIsReplanned) {
 }
 
 TEST_F(CityPairTest, ACityWithAStationNearItsCentreIsJoinedFromIt) {
+    addNorthernTowns();
     cityAt(12, 20, 40.0f);
     cityAt(40, 20, 40.0f);
     ASSERT_EQ(chooseCityPair(0), 1);
@@ -399,6 +431,7 @@ TEST_F(CityPairTest, ACityWithAStationNearItsCentreIsJoinedFromIt) {
 // With rule 12 on, a pass buys trains until the company has as many as it aims for; seven years on the
 // yearly review gives every train a new route, once in the year.
 TEST_F(CityPairTest, APassBuysTrainsUpToItsTargetAndReplansOldRoutesOnceAYear) {
+    addNorthernTowns();
     cityAt(12, 20, 40.0f);
     cityAt(40, 20, 40.0f);
     ASSERT_EQ(chooseCityPair(0), 1);

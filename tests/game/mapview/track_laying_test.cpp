@@ -191,6 +191,84 @@ TEST_F(DoublingUnderTrainsTest, TrainsAreLiftedAndPutBackWhereTheirEngineStood) 
     EXPECT_EQ(high[1], g_mapHeight - 1);
 }
 
+// A train whose way on is cut stands at the end of its path. Doubling the track under it puts it back
+// on the slot it stood on, its path and what it holds as they were, though its search still finds no
+// way; once the line is whole again it runs on.
+TEST_F(DoublingUnderTrainsTest, ATrainWithNoWayOnIsPutBackOnItsOwnSlot) {
+    lay({1, 6}, {14, 6});
+    Company* owner = getCompany(company);
+    owner->trackRightsEverywhere = 1;
+    owner->balance[kCashItem] = 1e7;
+    const uint32_t id = trainBetween({1, 6}, {14, 6});
+    release(id);
+    for (int32_t h = 0; h < 24 * 40 && !(lead(id)->onMap && getTrain(id)->nextStop == 1 && lead(id)->x >= 8);
+         ++h)
+        runHours(1);
+    ASSERT_GE(+lead(id)->x, 8) << "the train heads east past the middle";
+    BulldozeCommand cut{};
+    initGameCommand(&cut, BulldozeCommand::kId, sizeof cut);
+    cut.company = int8_t(company), cut.x = 3, cut.y = 6;
+    executeGameCommand(&cut);
+    ASSERT_EQ(cellAt(3, 6)->trackPiece, 0) << "the line is cut behind it";
+    for (int32_t h = 0; h < 24 * 40 && !(lead(id)->x == 14 && getTrain(id)->noRoute); ++h)
+        runHours(1);
+    const RoutePath before = trainPath(getTrain(id));
+    const TrainUnit* engine = lead(id);
+    ASSERT_TRUE(engine->x == 14 && getTrain(id)->noRoute) << "it stands at the end, no way back";
+    ASSERT_EQ(+engine->slot, before.head);
+    const int32_t slot = engine->slot;
+
+    LayTrackCommand c{};
+    initGameCommand(&c, LayTrackCommand::kId, sizeof c);
+    c.company = int8_t(company);
+    c.x0 = 9, c.y0 = 6, c.x1 = 14, c.y1 = 6, c.startDir = -1, c.endDir = -1;
+    c.flags = 1 << 3; // double track, bridge type 1
+    executeGameCommand(&c);
+
+    ASSERT_TRUE(getTrackPiece(cellAt(14, 6)->trackPiece)->flags & kTrackDouble);
+    engine = lead(id);
+    ASSERT_TRUE(getTrain(id)->onMap && engine->onMap);
+    EXPECT_EQ(+engine->slot, slot);
+    EXPECT_EQ(+engine->x, 14);
+    EXPECT_EQ(+engine->y, 6);
+    const RoutePath& after = trainPath(getTrain(id));
+    EXPECT_EQ(after.head, before.head);
+    EXPECT_EQ(after.count, before.count);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.backDir, before.backDir);
+    EXPECT_EQ(after.forwardDir, before.forwardDir);
+    for (int32_t s = 0; s < after.capacity; ++s) {
+        if (s != slot) {
+            EXPECT_EQ(after.flags[size_t(s)], before.flags[size_t(s)]) << "slot " << s;
+        }
+    }
+    EXPECT_EQ(+engine->lane, TrainCar::laneFor(14, 6, after.backDir[size_t(slot)]));
+    const TrackPiece* end = getTrackPiece(cellAt(14, 6)->trackPiece);
+    int32_t held = 0;
+    for (uint32_t r = end->reservations; r; r = getTrackReservation(r)->next)
+        if (getTrackReservation(r)->train == id) {
+            ++held;
+            EXPECT_EQ(+getTrackReservation(r)->direction, +after.forwardDir[size_t(slot)])
+                << "held the way its slot leads";
+        }
+    EXPECT_EQ(held, 1);
+
+    runHours(24);
+    ASSERT_EQ(+lead(id)->x, 14) << "still no way back";
+    c.x0 = 2, c.x1 = 4, c.flags = 0x02 | (1 << 3); // single track over the gap
+    executeGameCommand(&c);
+    bool movedOn = false;
+    for (int32_t h = 0; h < 24 * 20 && !movedOn; ++h) {
+        runHours(1);
+        movedOn = lead(id)->onMap && lead(id)->x < 12 && getTrain(id)->state == 0;
+    }
+    EXPECT_TRUE(movedOn) << "the train runs back over the mended line";
+    for (uint32_t r = getTrackPiece(cellAt(14, 6)->trackPiece)->reservations; r;
+         r = getTrackReservation(r)->next)
+        EXPECT_NE(getTrackReservation(r)->train, id) << "nothing left held where it stood";
+}
+
 TEST_F(TrackLayingTest, CellPricesFollowWaterBridgesDirectionsAndTheCostLevel) {
     MapCell* crossed = cellAt(20, 20);
     struct Case {
