@@ -11,6 +11,7 @@
 #include "game/minimum_version.h"
 #include "railway/railway_records.h"
 #include "railway/train_commands.h"
+#include "support/train_units.h"
 
 namespace train_fixture {
 
