@@ -54,6 +54,15 @@ class TrainTest : public ClockTest {
         }
     }
 
+    // 38 cells round the map from (0, 1) to (0, 10): more than a train's ring holds.
+    void layRoundTheMap() {
+        lay({0, 1}, {14, 1});
+        lay({14, 1}, {15, 2});
+        lay({15, 2}, {15, 9});
+        lay({15, 9}, {14, 10});
+        lay({14, 10}, {0, 10});
+    }
+
     uint32_t trainBetween(Cell a, Cell b, int32_t engine = kAmerican) {
         const int32_t id = createTrain(engine, company);
         EXPECT_GT(id, 0);

@@ -477,12 +477,7 @@ TEST_F(TrainTest, ATrainShuttlesBetweenWaypointsAtTheLineEnds) {
 }
 
 TEST_F(TrainTest, ALongRouteExtendsTheRingAtItsLastSlot) {
-    // 38 cells round the map: more than the ring holds.
-    lay({0, 1}, {14, 1});
-    lay({14, 1}, {15, 2});
-    lay({15, 2}, {15, 9});
-    lay({15, 9}, {14, 10});
-    lay({14, 10}, {0, 10});
+    layRoundTheMap();
     const uint32_t id = trainBetween({0, 1}, {0, 10});
     release(id);
     runHours(1);
@@ -502,11 +497,7 @@ TEST_F(TrainTest, ALongRouteExtendsTheRingAtItsLastSlot) {
 // train turns back: over many appends the units keep their spacing, every unit driving the same half
 // step on an old path end that the engine drove.
 TEST_F(TrainTest, ATrainKeepsItsUnitsTogetherOverManyPathAppends) {
-    lay({0, 1}, {14, 1});
-    lay({14, 1}, {15, 2});
-    lay({15, 2}, {15, 9});
-    lay({15, 9}, {14, 10});
-    lay({14, 10}, {0, 10});
+    layRoundTheMap();
     const uint32_t id = trainBetween({0, 1}, {0, 10});
     release(id);
     const int32_t units = unitCount(getTrain(id));
