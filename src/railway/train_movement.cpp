@@ -384,17 +384,17 @@ int32_t pathToNextStop(Train* train) {
     }
     train->noRoute = 0;
     train->legExpected = int16_t(train->legPassed + added);
-    // The old end of the path is now passed through, unless the new part turns back on it.
+    // The old end of the path now leads on into the new part, unless that part turns back on it. Its
+    // path-end bit stays: a unit already on the slot drives the half step it was given there, so every
+    // unit behind must drive the same half, or the cars fall behind their engine at each append.
     if (oldHead >= 0 && p.head != oldHead) {
         const int32_t next = (oldHead + 1) % kTrainPathSlots;
         const int32_t back = p.backDir[size_t(oldHead)];
         for (int32_t d = 0; d < 8; ++d) {
             static constexpr int8_t dx[8] = {0, 1, 1, 1, 0, -1, -1, -1}, dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
             if (p.x[size_t(oldHead)] + dx[d] == p.x[size_t(next)] &&
-                p.y[size_t(oldHead)] + dy[d] == p.y[size_t(next)] && d != back) {
+                p.y[size_t(oldHead)] + dy[d] == p.y[size_t(next)] && d != back)
                 p.forwardDir[size_t(oldHead)] = uint8_t(d);
-                p.flags[size_t(oldHead)] &= uint16_t(~kPathSlotTurn);
-            }
         }
     }
     return 1;

@@ -11,6 +11,7 @@
 #include "game/minimum_version.h"
 #include "railway/railway_records.h"
 #include "railway/train_commands.h"
+#include "support/train_units.h"
 
 namespace train_fixture {
 
@@ -51,6 +52,15 @@ class TrainTest : public ClockTest {
             MapCell::addTrackPiece(cellAt(at.x + sx, at.y + sy), uint8_t(1u << ((d + 4) & 7)), 0, false,
                                    company, true);
         }
+    }
+
+    // 38 cells round the map from (0, 1) to (0, 10): more than a train's ring holds.
+    void layRoundTheMap() {
+        lay({0, 1}, {14, 1});
+        lay({14, 1}, {15, 2});
+        lay({15, 2}, {15, 9});
+        lay({15, 9}, {14, 10});
+        lay({14, 10}, {0, 10});
     }
 
     uint32_t trainBetween(Cell a, Cell b, int32_t engine = kAmerican) {

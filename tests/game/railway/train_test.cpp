@@ -477,12 +477,7 @@ TEST_F(TrainTest, ATrainShuttlesBetweenWaypointsAtTheLineEnds) {
 }
 
 TEST_F(TrainTest, ALongRouteExtendsTheRingAtItsLastSlot) {
-    // 38 cells round the map: more than the ring holds.
-    lay({0, 1}, {14, 1});
-    lay({14, 1}, {15, 2});
-    lay({15, 2}, {15, 9});
-    lay({15, 9}, {14, 10});
-    lay({14, 10}, {0, 10});
+    layRoundTheMap();
     const uint32_t id = trainBetween({0, 1}, {0, 10});
     release(id);
     runHours(1);
@@ -496,6 +491,31 @@ TEST_F(TrainTest, ALongRouteExtendsTheRingAtItsLastSlot) {
         arrived = lead(id)->x == 0 && lead(id)->y == 10;
     }
     EXPECT_TRUE(arrived);
+}
+
+// Each leg is longer than the ring, so the path is appended to on the way, and at each line end the
+// train turns back: over many appends the units keep their spacing, every unit driving the same half
+// step on an old path end that the engine drove.
+TEST_F(TrainTest, ATrainKeepsItsUnitsTogetherOverManyPathAppends) {
+    layRoundTheMap();
+    const uint32_t id = trainBetween({0, 1}, {0, 10});
+    release(id);
+    const int32_t units = unitCount(getTrain(id));
+    ASSERT_EQ(units, 2) << "engine and tender";
+    int32_t legs = 0, appends = 0, worst = 0;
+    int32_t nextStop = getTrain(id)->nextStop, head = -1;
+    for (int32_t h = 0; h < 24 * 336 * 3 && legs < 12; ++h) {
+        runHours(1);
+        const Train* t = getTrain(id);
+        worst = std::max(worst, slotsBehindEngine(t));
+        legs += t->nextStop != nextStop;
+        nextStop = t->nextStop;
+        appends += head >= 0 && trainPath(t).head != head;
+        head = trainPath(t).head;
+    }
+    EXPECT_EQ(legs, 12) << "the train ran on";
+    EXPECT_GE(appends, 20) << "two searches a leg: on the way and at the line end";
+    EXPECT_LE(worst, units) << "the tender stays within as many slots of the engine as the train has units";
 }
 
 TEST_F(TrainTest, AFollowingTrainWaitsOnTheReservationsThenGoes) {

@@ -4,12 +4,15 @@
 #include "app/game_files.h"
 #include "engine/hooks.h"
 #include "railway/cargo_types.h"
+#include "railway/train_statistics.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "sim/world_file_load.h"
+#include "sim/world_loads.h"
 #include "sim/world_reset.h"
 #include "support/engine_fixture.h"
 #include "support/kit_folder.h"
+#include "support/train_units.h"
 #include "ui/screen_update.h"
 #include "world/map_grid.h"
 #include "world/view_marks.h"
@@ -19,6 +22,7 @@
 #include "world/world_hash.h"
 #include "world/world_tables.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
@@ -106,6 +110,39 @@ TEST_F(HeadlessWorldTest, ALoadedKitWorldRunsWithoutAView) {
     EXPECT_EQ(g_idleCalls, 0);
     EXPECT_FALSE(drainViewMarks().any());
     EXPECT_EQ(g_refreshSuspended, 0);
+}
+
+// KITBENCH played ten years as kdx-sim plays it: no train's cars fall behind its engine, path append
+// after path append, so none ends up holding its track for good with the lines behind it standing;
+// nearly every train still earns in the last three years.
+TEST_F(HeadlessWorldTest, KitbenchTenYearsKeepsEveryTrainTogetherAndEarning) {
+    ASSERT_TRUE(writeKitFolder(root.path));
+    ASSERT_TRUE(loadGameFile("maps\\KITBENCH.MP2", nullptr)) << g_worldFileError;
+    std::map<uint16_t, int32_t> worst; // per train: the most slots its last unit stood behind its engine
+    int32_t apart = 0;                 // steps that found a train's last unit farther back than it has units
+    for (int32_t step = 0; step < 10 * 336 * 1440 / 320; ++step) {
+        advanceGameClock(320);
+        for (uint16_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
+            const Train* t = getTrain(id);
+            const int32_t behind = slotsBehindEngine(t);
+            worst[id] = std::max(worst[id], behind);
+            if (behind > unitCount(t)) ++apart;
+        }
+    }
+    ASSERT_EQ(+g_gameState.date.year, 1910);
+    int32_t trains = 0, earning = 0, most = 0;
+    for (uint16_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
+        const Train* t = getTrain(id);
+        ++trains;
+        earning += t->pastStatistics[0][kTrainRevenue] > 0 || t->pastStatistics[1][kTrainRevenue] > 0 ||
+                   t->pastStatistics[2][kTrainRevenue] > 0;
+        most = std::max(most, worst[id]);
+    }
+    std::printf("KITBENCH 1900-1910: %d trains, %d earned 1907-1909, last unit at most %d slots behind\n",
+                trains, earning, most);
+    EXPECT_EQ(apart, 0) << "a last unit stood more slots behind its engine than its train has units, up to "
+                        << most;
+    EXPECT_GE(earning * 5, trains * 4) << earning << " of " << trains << " trains earned in 1907-1909";
 }
 
 } // namespace
