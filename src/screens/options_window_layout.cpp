@@ -56,11 +56,15 @@ struct Builder {
     void text(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, const char* words) {
         c.push_back({kTextControl, id, 1, group, x, y, w, 18, 0, {}, {}, nullptr, words});
     }
-    void check(uint16_t id, uint16_t group, int16_t x, int16_t y, const char* label) {
-        c.push_back({kCheckBoxControl, id, 1, group, x, y, 310, 24, 0, {}, {}, kChecks, label, kCheck, 0, kLabelLeft});
+    void check(uint16_t id, uint16_t group, int16_t x, int16_t y, const char* label, CatalogText help = {}) {
+        c.push_back({kCheckBoxControl, id, 1, group, x, y, 310, 24, 0, {}, help, kChecks, label, kCheck, 0, kLabelLeft});
     }
-    void radio(uint16_t id, uint16_t group, int16_t x, int16_t y, const char* label, std::span<const RecordField> f) {
-        c.push_back({kCheckBoxControl, id, 1, group, x, y, 230, 24, 0, {}, {}, kChecks, label, f, 0, kLabelLeft});
+    void radio(uint16_t id, uint16_t group, int16_t x, int16_t y, const char* label, std::span<const RecordField> f,
+               CatalogText help = {}) {
+        c.push_back({kCheckBoxControl, id, 1, group, x, y, 230, 24, 0, {}, help, kChecks, label, f, 0, kLabelLeft});
+    }
+    void heading(uint16_t group, int16_t x, int16_t y, const char* words) {
+        c.push_back({kTextControl, 0, 1, group, x, y, 480, 18, 0, {}, {}, nullptr, words, {}, 0, kLabelLeft});
     }
     void slider(uint16_t id, uint16_t group, int16_t x, int16_t y, std::span<const RecordField> f) {
         c.push_back({kScrollBarControl, id, 1, group, x, y, 0, 0, 0, {}, {}, kSliders, nullptr, f});
@@ -85,6 +89,8 @@ std::vector<CatalogControl> optionsControls() {
                    kBackdropTile});
     b.c.push_back({kPictureControl, 0, -1, 0, 0, 0, 760, 560, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop});
     b.c.push_back({kListBoxControl, kOptTabs, 1, 0, 20, 20, 200, 80, 0, {}, {}, kLists, nullptr, kTabs, 10});
+    // The window's own help line: it covers the main screen's, where a control's help would go unseen.
+    b.c.push_back({kTextControl, kOptHelpLine, 1, 0, 20, 446, 720, 44, kOptNoPress | kOptNoHover, {}, {}, nullptr, " "});
     b.c.push_back({kButtonControl, kOptClose, 1, 0, 600, 500, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "CLOSE", kButton});
     b.c.push_back({kButtonControl, kOptSpare, 1, 0, 440, 500, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "APPLY", kButton});
 
@@ -109,7 +115,7 @@ std::vector<CatalogControl> optionsControls() {
     b.check(kOptGameCursor, p0, 371, 294, "GAME CURSOR");
     b.check(kOptOpeningVideo, p0, 371, 326, "OPENING VIDEO");
 
-    // Page 1: the detail preset and levels, the coast and option 88.
+    // Page 1: the detail preset and levels, the coast and the owners' flags.
     constexpr uint16_t p1 = kOptPageFirst + 1;
     b.c.push_back({kListBoxControl, kOptPreset, 1, p1, 240, 20, 150, 140, 0, {}, {}, kLists, nullptr, kPresets, 10});
     // Each level's name says what it draws (the options word its slider sets); its value's word
@@ -128,27 +134,38 @@ std::vector<CatalogControl> optionsControls() {
     }
     b.radio(kOptCoastOn, p1, 250, 300, "DETAILED COAST", kRadio<3>);
     b.radio(kOptCoastOff, p1, 490, 300, "PLAIN COAST", kRadio<3>);
-    b.c.push_back({kTextControl, 0, 1, p1, 250, 332, 300, 18, 0, {}, {}, nullptr, "MAP QUALITY", {}, 0, kLabelLeft});
-    for (int k = 0; k < 3; ++k)
-        b.radio(uint16_t(kOptOption88First + k), p1, int16_t(250 + k * 160), 352, k == 0 ? "HIGH" : k == 1 ? "MEDIUM" : "LOW",
-                kRadio<4>);
+    // Which companies' flags the map sets over what they own (options word 22).
+    b.heading(p1, 250, 332, "OWNERS' FLAGS ON THE MAP");
+    b.radio(kOptOption88First, p1, 250, 352, "EVERY COMPANY", kRadio<4>,
+            {3461, "The map flags what every company owns, yours too."});
+    b.radio(kOptOption88First + 1, p1, 410, 352, "OTHER COMPANIES", kRadio<4>,
+            {3462, "The map flags what the other companies own; what your company owns goes unflagged."});
+    b.radio(kOptOption88First + 2, p1, 570, 352, "NONE", kRadio<4>, {3463, "The map shows no company's flags."});
 
     // Page 2: game options.
     constexpr uint16_t p2 = kOptPageFirst + 2;
-    b.check(kOptOption80, p2, 371, 230, "SHOW ALL TRACK");
+    b.check(kOptOption80, p2, 371, 230, "CLOCK RUNS BEHIND WINDOWS",
+            {3460, "Playing alone, the game's clock keeps running while a window such as this one is open; "
+                   "unticked, it stops until the window is closed."});
     b.check(kOptOption451, p2, 371, 262, "MESSAGES CLOSE THEMSELVES");
     b.check(kOptOption455, p2, 371, 294, "TIP OF THE DAY");
     b.check(kOptHintsAgain, p2, 371, 326, "SHOW HINTS AGAIN");
-    b.c.push_back({kTextControl, 0, 1, p2, 250, 20, 300, 18, 0, {}, {}, nullptr, "GAME DIFFICULTY", {}, 0, kLabelLeft});
-    for (int k = 0; k < 3; ++k)
-        b.radio(uint16_t(kOptOption548First + k), p2, int16_t(250 + k * 160), 42, k == 0 ? "EASY" : k == 1 ? "NORMAL" : "HARD",
-                kRadio<5>);
-
-    // Page 3: the last radio set.
-    constexpr uint16_t p3 = kOptPageLast;
-    for (int k = 0; k < 3; ++k)
-        b.radio(uint16_t(kOptOption552First + k), p3, int16_t(250 + k * 160), 20, k == 0 ? "OFF" : k == 1 ? "SOME" : "ALL",
-                kRadio<6>);
+    // No rule reads the difficulty byte: the window keeps it, and its words promise nothing more.
+    b.heading(p2, 250, 20, "DIFFICULTY - CHANGES NOTHING IN PLAY");
+    b.radio(kOptOption548First, p2, 250, 42, "EASY", kRadio<5>,
+            {3467, "Easy is kept with your options, but no rule reads it: it changes nothing in play."});
+    b.radio(kOptOption548First + 1, p2, 410, 42, "NORMAL", kRadio<5>,
+            {3468, "Normal is kept with your options, but no rule reads it: it changes nothing in play."});
+    b.radio(kOptOption548First + 2, p2, 570, 42, "HARD", kRadio<5>,
+            {3469, "Hard is kept with your options, but no rule reads it: it changes nothing in play."});
+    // Where the news of the player's own company's stock splits goes (options byte 552).
+    b.heading(p2, 250, 90, "NEWS OF YOUR COMPANY'S STOCK SPLITS");
+    b.radio(kOptOption552First, p2, 250, 112, "NEWSPAPER", kRadio<6>,
+            {3464, "Playing alone, a split of your company's stock is news in the newspaper."});
+    b.radio(kOptOption552First + 1, p2, 410, 112, "STATUS LINE", kRadio<6>,
+            {3465, "A split of your company's stock is told on the status line."});
+    b.radio(kOptOption552First + 2, p2, 570, 112, "STATUS LINE", kRadio<6>,
+            {3466, "As the choice before: a split of your company's stock is told on the status line."});
     return b.c;
 }
 
@@ -156,7 +173,7 @@ std::vector<CatalogControl> optionsControls() {
 
 std::span<const CatalogLayout> optionsWindowCatalog() {
     static const std::vector<CatalogControl> controls = optionsControls();
-    static const CatalogLayout layouts[] = {{kOptionsWindowLayout, 760, 560, 0, 0, 760, 560, 0, 0, controls}};
+    static const CatalogLayout layouts[] = {{kOptionsWindowLayout, 760, 560, 0, 0, 760, 560, 0, kOptHelpLine, controls}};
     return layouts;
 }
 // clang-format on
