@@ -63,8 +63,16 @@ struct Builder {
                CatalogText help = {}) {
         c.push_back({kCheckBoxControl, id, 1, group, x, y, 230, 24, 0, {}, help, kChecks, label, f, 0, kLabelLeft});
     }
-    void heading(uint16_t group, int16_t x, int16_t y, const char* words) {
-        c.push_back({kTextControl, 0, 1, group, x, y, 480, 18, 0, {}, {}, nullptr, words, {}, 0, kLabelLeft});
+    // A row of three radio buttons from `first` on, 160 apart, under its heading.
+    struct Choice {
+        const char* label;
+        CatalogText help;
+    };
+    void choices(uint16_t group, int16_t y, const char* heading, uint16_t first, std::span<const RecordField> f,
+                 const Choice (&row)[3]) {
+        c.push_back({kTextControl, 0, 1, group, 250, y, 480, 18, 0, {}, {}, nullptr, heading, {}, 0, kLabelLeft});
+        for (int k = 0; k < 3; ++k)
+            radio(uint16_t(first + k), group, int16_t(250 + 160 * k), int16_t(y + 22), row[k].label, f, row[k].help);
     }
     void slider(uint16_t id, uint16_t group, int16_t x, int16_t y, std::span<const RecordField> f) {
         c.push_back({kScrollBarControl, id, 1, group, x, y, 0, 0, 0, {}, {}, kSliders, nullptr, f});
@@ -135,12 +143,11 @@ std::vector<CatalogControl> optionsControls() {
     b.radio(kOptCoastOn, p1, 250, 300, "DETAILED COAST", kRadio<3>);
     b.radio(kOptCoastOff, p1, 490, 300, "PLAIN COAST", kRadio<3>);
     // Which companies' flags the map sets over what they own (options word 22).
-    b.heading(p1, 250, 332, "OWNERS' FLAGS ON THE MAP");
-    b.radio(kOptOption88First, p1, 250, 352, "EVERY COMPANY", kRadio<4>,
-            {3461, "The map flags what every company owns, yours too."});
-    b.radio(kOptOption88First + 1, p1, 410, 352, "OTHER COMPANIES", kRadio<4>,
-            {3462, "The map flags what the other companies own; what your company owns goes unflagged."});
-    b.radio(kOptOption88First + 2, p1, 570, 352, "NONE", kRadio<4>, {3463, "The map shows no company's flags."});
+    b.choices(p1, 330, "OWNERS' FLAGS ON THE MAP", kOptOption88First, kRadio<4>,
+              {{"EVERY COMPANY", {3461, "The map flags what every company owns, yours too."}},
+               {"OTHER COMPANIES",
+                {3462, "The map flags what the other companies own; what your company owns goes unflagged."}},
+               {"NONE", {3463, "The map shows no company's flags."}}});
 
     // Page 2: game options.
     constexpr uint16_t p2 = kOptPageFirst + 2;
@@ -151,21 +158,17 @@ std::vector<CatalogControl> optionsControls() {
     b.check(kOptOption455, p2, 371, 294, "TIP OF THE DAY");
     b.check(kOptHintsAgain, p2, 371, 326, "SHOW HINTS AGAIN");
     // No rule reads the difficulty byte: the window keeps it, and its words promise nothing more.
-    b.heading(p2, 250, 20, "DIFFICULTY - CHANGES NOTHING IN PLAY");
-    b.radio(kOptOption548First, p2, 250, 42, "EASY", kRadio<5>,
-            {3467, "Easy is kept with your options, but no rule reads it: it changes nothing in play."});
-    b.radio(kOptOption548First + 1, p2, 410, 42, "NORMAL", kRadio<5>,
-            {3468, "Normal is kept with your options, but no rule reads it: it changes nothing in play."});
-    b.radio(kOptOption548First + 2, p2, 570, 42, "HARD", kRadio<5>,
-            {3469, "Hard is kept with your options, but no rule reads it: it changes nothing in play."});
+    b.choices(p2, 20, "DIFFICULTY - CHANGES NOTHING IN PLAY", kOptOption548First, kRadio<5>,
+              {{"EASY", {3467, "Easy is kept with your options, but no rule reads it: it changes nothing in play."}},
+               {"NORMAL",
+                {3468, "Normal is kept with your options, but no rule reads it: it changes nothing in play."}},
+               {"HARD", {3469, "Hard is kept with your options, but no rule reads it: it changes nothing in play."}}});
     // Where the news of the player's own company's stock splits goes (options byte 552).
-    b.heading(p2, 250, 90, "NEWS OF YOUR COMPANY'S STOCK SPLITS");
-    b.radio(kOptOption552First, p2, 250, 112, "NEWSPAPER", kRadio<6>,
-            {3464, "Playing alone, a split of your company's stock is news in the newspaper."});
-    b.radio(kOptOption552First + 1, p2, 410, 112, "STATUS LINE", kRadio<6>,
-            {3465, "A split of your company's stock is told on the status line."});
-    b.radio(kOptOption552First + 2, p2, 570, 112, "STATUS LINE", kRadio<6>,
-            {3466, "As the choice before: a split of your company's stock is told on the status line."});
+    b.choices(p2, 90, "NEWS OF YOUR COMPANY'S STOCK SPLITS", kOptOption552First, kRadio<6>,
+              {{"NEWSPAPER", {3464, "Playing alone, a split of your company's stock is news in the newspaper."}},
+               {"STATUS LINE", {3465, "A split of your company's stock is told on the status line."}},
+               {"STATUS LINE",
+                {3466, "As the choice before: a split of your company's stock is told on the status line."}}});
     return b.c;
 }
 

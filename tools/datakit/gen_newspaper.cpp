@@ -92,7 +92,8 @@ void ornament(Canvas& c, int kind, int x, int y) {
 }
 
 // Name plates: rules above and below, an ornament at either end, small capitals beside each (a
-// plate is drawn by picture, not by issue, so it carries no edition number); the title is the window's text over the clear middle band.
+// plate is drawn by picture, not by issue, so it carries no edition number); the title is the window's text
+// over the clear middle band.
 Bytes plateSet() {
     std::vector<ImageSource> images;
     for (int n = 0; n < 6; ++n) {

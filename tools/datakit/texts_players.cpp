@@ -37,7 +37,7 @@ std::string biography(int row) {
     // trait 5 shortens the wait between plans and raises what a plan may spend.
     text += trait(0) > 140  ? "Eager to found a railway."
             : trait(0) < 80 ? "Slow to found a railway."
-                             : "Founds a railway when the time is right.";
+                            : "Founds a railway when the time is right.";
     if (trait(1) > 130) text += " Buys shares on margin without a second thought.";
     if (trait(1) < 60) text += " Never buys on margin.";
     if (trait(2) > 130) text += " Loves to sell short.";

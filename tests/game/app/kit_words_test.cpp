@@ -58,9 +58,11 @@ TEST_F(KitWords, EachWordFitsEveryPlaceItIsShown) {
         // The reward rows hold the robbers wanted.
         {"a robbery", formatMessage(getText(2224), "3", "Black Bart"), "reward is offered for Black Bart",
          "Black Bart offers"},
-        {"a capture", formatMessage(getText(2226), "Sam Bass"), "reward for Sam Bass", "Sam Bass has claimed"},
+        {"a capture", formatMessage(getText(2226), "Sam Bass"), "reward for Sam Bass",
+         "Sam Bass has claimed"},
         // Words for chairmen and managers, men and women alike.
-        {"the stock screen's portrait help", formatMessage(getText(234), "Eleanor Ashcombe"), "chairman", " his "},
+        {"the stock screen's portrait help", formatMessage(getText(234), "Eleanor Ashcombe"), "chairman",
+         " his "},
         {"the scenario's managers page", getText(497), "manager", " him"},
         {"the scenario's chairmen page", getText(2307), "chairmen", " him"},
     };

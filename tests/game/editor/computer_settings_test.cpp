@@ -25,7 +25,8 @@ class ComputerSettings : public EditorControlCensus {
   protected:
     // The row's choice clicked after another of its group, then what the player looks at (`seen`),
     // then OK.
-    void choose(int32_t row, int32_t choice, std::function<bool()> seen = [] { return true; }) {
+    void choose(
+        int32_t row, int32_t choice, std::function<bool()> seen = [] { return true; }) {
         const uint32_t first = uint32_t(kChoiceButtons + 10 * row);
         const Case c{"three-way choices", kScenarioButton,
                      inSettings({rowStep(kSettingsPageList, kChoicesPage),

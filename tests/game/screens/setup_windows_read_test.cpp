@@ -460,14 +460,16 @@ TEST_F(SetupWindowsRead, TheOptionsPageSaysWhatEachGameByteDoes) {
                 const Window* w = g_topWindow;
                 while (w && w->helpLineControlId < 1)
                     w = w->below;
-                const auto* line = w ? dynamic_cast<const TextControl*>(w->findControl(w->helpLineControlId)) : nullptr;
+                const auto* line =
+                    w ? dynamic_cast<const TextControl*>(w->findControl(w->helpLineControlId)) : nullptr;
                 helps.push_back(line ? line->text : "");
                 pointed = false;
                 return false;
             }
             if (!pointed) {
                 pointed = true;
-                const auto [x, y] = pointedAt(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+                const auto [x, y] =
+                    pointedAt(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
                 plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
             }
             return false;
@@ -496,7 +498,8 @@ TEST_F(SetupWindowsRead, TheOptionsPageSaysWhatEachGameByteDoes) {
     const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
     const std::string notYet = text.substr(std::min(text.find("## What it does not do yet"), text.size()));
     for (const char* named : {"difficulty", "Trains"})
-        EXPECT_NE(notYet.find(named), std::string::npos) << "the README's list of what is not done names " << named;
+        EXPECT_NE(notYet.find(named), std::string::npos)
+            << "the README's list of what is not done names " << named;
 }
 
 } // namespace
