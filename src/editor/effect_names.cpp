@@ -28,7 +28,7 @@ constexpr NamePattern kNamePatterns[] = {
     {273, 284, 69, 3250}, {285, 296, 70, 3250}, {305, 308, 71, 3046},
 };
 constexpr int32_t kFirstManagerEffect = 193, kLastManagerEffect = 232;
-constexpr int kNoPrice = 3350;
+constexpr int kConditionResult = 3350;
 
 std::string number(int32_t v) {
     std::string s;
@@ -45,9 +45,10 @@ std::string signedForm(int32_t v, int more, int less, bool asPercent) {
     const int32_t shown = v < 1 ? -v : v;
     return withText(v < 1 ? less : more, asPercent ? percent(shown) : number(shown));
 }
-// Thousands of a price, or the "no price" word for -100.
-std::string priceForm(int text, int32_t v, int32_t amount) {
-    return v == -100 ? withText(text, getText(kNoPrice)) : withText(text, number(amount));
+// A value set or added: the amount, or for -100 the word for the condition's result, which the
+// effect then takes.
+std::string amountForm(int text, int32_t v, int32_t amount) {
+    return v == -100 ? withText(text, getText(kConditionResult)) : withText(text, number(amount));
 }
 bool in(int32_t e, int32_t lo, int32_t hi) {
     return e >= lo && e <= hi;
@@ -110,17 +111,17 @@ std::string& formatEffectValue(std::string& out, int32_t e, int32_t v) {
     } else if (e == 192) {
         out = v >= 1 && v < kChairmanProfileRows ? getText(kChairmanProfiles[v].nameText) : " ";
     } else if (e == 233) {
-        out = v > 0 ? withText(75, number(v)) : v == -100 ? withText(2386, getText(kNoPrice)) : " ";
+        out = v > 0 ? withText(75, number(v)) : v == -100 ? withText(2386, getText(kConditionResult)) : " ";
     } else if (in(e, 236, 240)) {
         out = getText(v < 0 ? 2380 : 2381);
     } else if (in(e, 241, 244) || in(e, 249, 252) || in(e, 257, 260) || in(e, 265, 268)) {
-        out = priceForm(2386, v, v);
+        out = amountForm(2386, v, v);
     } else if (in(e, 245, 248) || in(e, 253, 256) || in(e, 261, 264) || in(e, 269, 272)) {
-        out = priceForm(2387, v, v);
+        out = amountForm(2387, v, v);
     } else if (e == 297) {
-        out = priceForm(2387, v, sliderToMoney(v) / 1000);
+        out = amountForm(2387, v, sliderToMoney(v) / 1000);
     } else if (e == 298) {
-        out = priceForm(2386, v, sliderToMoney(v) / 1000);
+        out = amountForm(2386, v, sliderToMoney(v) / 1000);
     } else {
         out = signedForm(v, 91, 92, true);
     }

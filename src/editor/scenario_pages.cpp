@@ -31,7 +31,8 @@ namespace {
 constexpr int32_t kKinds = 48;
 constexpr int32_t kRewardRows = 4;
 constexpr int32_t kSlots = 4;
-constexpr int32_t kCargoRows = 45; // the cargo names and one more entry
+constexpr int32_t kCargoRows = 45;      // the cargo names and one more entry
+constexpr int32_t kTimeoutWords = 3472; // 8, 6 and 5 seconds
 
 // The fixed-row lists of check boxes: pages 4, 5, 7, 9.
 struct RowList {
@@ -410,9 +411,11 @@ void drawChoicesPage() {
     for (int32_t row = 0; row < 3; ++row) {
         const int32_t y = kPageY + 30 + 60 * row;
         addPageLabel(0, x, y, 360, getText(2880 + row));
+        // The time-out's choices name their times: its lowest setting waits longest.
         for (int32_t c = 0; c < 3; ++c)
-            addPageCheckBox(uint16_t(kChoices + 10 * row + c), x + 120 * c, y + 20, 110, getText(2883 + c),
-                            values[row] == c, uint32_t(20 + row));
+            addPageCheckBox(uint16_t(kChoices + 10 * row + c), x + 120 * c, y + 20, 110,
+                            getText(row == 2 ? kTimeoutWords + c : 2883 + c), values[row] == c,
+                            uint32_t(20 + row));
     }
     addPageLabel(0, x, kPageY + 210, 360, getText(2889));
     for (int32_t c = 0; c < 3; ++c)

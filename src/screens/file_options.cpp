@@ -33,7 +33,7 @@ namespace {
 
 constexpr int32_t kCampaignScreenMode = 12;
 constexpr int32_t kTutorialTrigger = 6;
-constexpr int32_t kFileErrorText = 7; // "File error opening '%1'"
+constexpr int32_t kGameNotSavedText = 3470, kMapNotSavedText = 3471;
 
 bool inCampaignGame() {
     return g_scenario.previewKind != 0;
@@ -71,10 +71,10 @@ void restartScenario() {
     call(g_gameFileHooks.startScenarioFromMap, map.c_str());
 }
 
-// A failed save keeps the old file; the player is told so, with the reason, so that he does not go on
-// thinking the game is saved.
-void reportFailedSave(bool saved) {
-    if (!saved) showMessageBox(formatMessage(getText(kFileErrorText), g_worldFileError.c_str()).c_str(), 0);
+// A failed save keeps the old file; the player is told that nothing was saved, and why, so as not to go
+// on thinking the game is safe.
+void reportFailedSave(bool saved, int32_t text) {
+    if (!saved) showMessageBox(formatMessage(getText(text), g_worldFileError.c_str()).c_str(), 0);
 }
 
 } // namespace
@@ -86,9 +86,9 @@ void saveFromFileOptions() {
     std::string name;
     if (!openFileChooser(mode, &name, nullptr)) return;
     if (g_mapEditorMode)
-        reportFailedSave(call(g_gameFileHooks.saveMap, name.c_str()));
+        reportFailedSave(call(g_gameFileHooks.saveMap, name.c_str()), kMapNotSavedText);
     else
-        reportFailedSave(call(g_gameFileHooks.saveGame, name.c_str(), false));
+        reportFailedSave(call(g_gameFileHooks.saveGame, name.c_str(), false), kGameNotSavedText);
 }
 
 bool readSavedGameHeader(const std::string& name, GameOptionsBlock* options, bool* atCampaignStep) {

@@ -40,4 +40,5 @@ enum OptionsWindowControl : uint16_t {
     kOptOption576 = 34983,
     kOptHighResolution = 34986,
     kOptHighResolutionPan = 34987,
+    kOptHelpLine = 34988,
 };

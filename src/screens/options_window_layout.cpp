@@ -56,11 +56,23 @@ struct Builder {
     void text(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, const char* words) {
         c.push_back({kTextControl, id, 1, group, x, y, w, 18, 0, {}, {}, nullptr, words});
     }
-    void check(uint16_t id, uint16_t group, int16_t x, int16_t y, const char* label) {
-        c.push_back({kCheckBoxControl, id, 1, group, x, y, 310, 24, 0, {}, {}, kChecks, label, kCheck, 0, kLabelLeft});
+    void check(uint16_t id, uint16_t group, int16_t x, int16_t y, const char* label, CatalogText help = {}) {
+        c.push_back({kCheckBoxControl, id, 1, group, x, y, 310, 24, 0, {}, help, kChecks, label, kCheck, 0, kLabelLeft});
     }
-    void radio(uint16_t id, uint16_t group, int16_t x, int16_t y, const char* label, std::span<const RecordField> f) {
-        c.push_back({kCheckBoxControl, id, 1, group, x, y, 230, 24, 0, {}, {}, kChecks, label, f, 0, kLabelLeft});
+    void radio(uint16_t id, uint16_t group, int16_t x, int16_t y, const char* label, std::span<const RecordField> f,
+               CatalogText help = {}) {
+        c.push_back({kCheckBoxControl, id, 1, group, x, y, 230, 24, 0, {}, help, kChecks, label, f, 0, kLabelLeft});
+    }
+    // A row of three radio buttons from `first` on, 160 apart, under its heading.
+    struct Choice {
+        const char* label;
+        CatalogText help;
+    };
+    void choices(uint16_t group, int16_t y, const char* heading, uint16_t first, std::span<const RecordField> f,
+                 const Choice (&row)[3]) {
+        c.push_back({kTextControl, 0, 1, group, 250, y, 480, 18, 0, {}, {}, nullptr, heading, {}, 0, kLabelLeft});
+        for (int k = 0; k < 3; ++k)
+            radio(uint16_t(first + k), group, int16_t(250 + 160 * k), int16_t(y + 22), row[k].label, f, row[k].help);
     }
     void slider(uint16_t id, uint16_t group, int16_t x, int16_t y, std::span<const RecordField> f) {
         c.push_back({kScrollBarControl, id, 1, group, x, y, 0, 0, 0, {}, {}, kSliders, nullptr, f});
@@ -85,6 +97,8 @@ std::vector<CatalogControl> optionsControls() {
                    kBackdropTile});
     b.c.push_back({kPictureControl, 0, -1, 0, 0, 0, 760, 560, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop});
     b.c.push_back({kListBoxControl, kOptTabs, 1, 0, 20, 20, 200, 80, 0, {}, {}, kLists, nullptr, kTabs, 10});
+    // The window's own help line: it covers the main screen's, where a control's help would go unseen.
+    b.c.push_back({kTextControl, kOptHelpLine, 1, 0, 20, 446, 720, 44, kOptNoPress | kOptNoHover, {}, {}, nullptr, " "});
     b.c.push_back({kButtonControl, kOptClose, 1, 0, 600, 500, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "CLOSE", kButton});
     b.c.push_back({kButtonControl, kOptSpare, 1, 0, 440, 500, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "APPLY", kButton});
 
@@ -109,7 +123,7 @@ std::vector<CatalogControl> optionsControls() {
     b.check(kOptGameCursor, p0, 371, 294, "GAME CURSOR");
     b.check(kOptOpeningVideo, p0, 371, 326, "OPENING VIDEO");
 
-    // Page 1: the detail preset and levels, the coast and option 88.
+    // Page 1: the detail preset and levels, the coast and the owners' flags.
     constexpr uint16_t p1 = kOptPageFirst + 1;
     b.c.push_back({kListBoxControl, kOptPreset, 1, p1, 240, 20, 150, 140, 0, {}, {}, kLists, nullptr, kPresets, 10});
     // Each level's name says what it draws (the options word its slider sets); its value's word
@@ -128,27 +142,33 @@ std::vector<CatalogControl> optionsControls() {
     }
     b.radio(kOptCoastOn, p1, 250, 300, "DETAILED COAST", kRadio<3>);
     b.radio(kOptCoastOff, p1, 490, 300, "PLAIN COAST", kRadio<3>);
-    b.c.push_back({kTextControl, 0, 1, p1, 250, 332, 300, 18, 0, {}, {}, nullptr, "MAP QUALITY", {}, 0, kLabelLeft});
-    for (int k = 0; k < 3; ++k)
-        b.radio(uint16_t(kOptOption88First + k), p1, int16_t(250 + k * 160), 352, k == 0 ? "HIGH" : k == 1 ? "MEDIUM" : "LOW",
-                kRadio<4>);
+    // Which companies' flags the map sets over what they own (options word 22).
+    b.choices(p1, 330, "OWNERS' FLAGS ON THE MAP", kOptOption88First, kRadio<4>,
+              {{"EVERY COMPANY", {3461, "The map flags what every company owns, yours too."}},
+               {"OTHER COMPANIES",
+                {3462, "The map flags what the other companies own; what your company owns goes unflagged."}},
+               {"NONE", {3463, "The map shows no company's flags."}}});
 
     // Page 2: game options.
     constexpr uint16_t p2 = kOptPageFirst + 2;
-    b.check(kOptOption80, p2, 371, 230, "SHOW ALL TRACK");
+    b.check(kOptOption80, p2, 371, 230, "CLOCK RUNS BEHIND WINDOWS",
+            {3460, "Playing alone, the game's clock keeps running while a window such as this one is open; "
+                   "unticked, it stops until the window is closed."});
     b.check(kOptOption451, p2, 371, 262, "MESSAGES CLOSE THEMSELVES");
     b.check(kOptOption455, p2, 371, 294, "TIP OF THE DAY");
     b.check(kOptHintsAgain, p2, 371, 326, "SHOW HINTS AGAIN");
-    b.c.push_back({kTextControl, 0, 1, p2, 250, 20, 300, 18, 0, {}, {}, nullptr, "GAME DIFFICULTY", {}, 0, kLabelLeft});
-    for (int k = 0; k < 3; ++k)
-        b.radio(uint16_t(kOptOption548First + k), p2, int16_t(250 + k * 160), 42, k == 0 ? "EASY" : k == 1 ? "NORMAL" : "HARD",
-                kRadio<5>);
-
-    // Page 3: the last radio set.
-    constexpr uint16_t p3 = kOptPageLast;
-    for (int k = 0; k < 3; ++k)
-        b.radio(uint16_t(kOptOption552First + k), p3, int16_t(250 + k * 160), 20, k == 0 ? "OFF" : k == 1 ? "SOME" : "ALL",
-                kRadio<6>);
+    // No rule reads the difficulty byte: the window keeps it, and its words promise nothing more.
+    b.choices(p2, 20, "DIFFICULTY - CHANGES NOTHING IN PLAY", kOptOption548First, kRadio<5>,
+              {{"EASY", {3467, "Easy is kept with your options, but no rule reads it: it changes nothing in play."}},
+               {"NORMAL",
+                {3468, "Normal is kept with your options, but no rule reads it: it changes nothing in play."}},
+               {"HARD", {3469, "Hard is kept with your options, but no rule reads it: it changes nothing in play."}}});
+    // Where the news of the player's own company's stock splits goes (options byte 552).
+    b.choices(p2, 90, "NEWS OF YOUR COMPANY'S STOCK SPLITS", kOptOption552First, kRadio<6>,
+              {{"NEWSPAPER", {3464, "Playing alone, a split of your company's stock is news in the newspaper."}},
+               {"STATUS LINE", {3465, "A split of your company's stock is told on the status line."}},
+               {"STATUS LINE",
+                {3466, "As the choice before: a split of your company's stock is told on the status line."}}});
     return b.c;
 }
 
@@ -156,7 +176,7 @@ std::vector<CatalogControl> optionsControls() {
 
 std::span<const CatalogLayout> optionsWindowCatalog() {
     static const std::vector<CatalogControl> controls = optionsControls();
-    static const CatalogLayout layouts[] = {{kOptionsWindowLayout, 760, 560, 0, 0, 760, 560, 0, 0, controls}};
+    static const CatalogLayout layouts[] = {{kOptionsWindowLayout, 760, 560, 0, 0, 760, 560, 0, kOptHelpLine, controls}};
     return layouts;
 }
 // clang-format on

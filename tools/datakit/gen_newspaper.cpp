@@ -91,8 +91,9 @@ void ornament(Canvas& c, int kind, int x, int y) {
     }
 }
 
-// Name plates: rules above and below, an ornament at either end, the edition's number in small
-// capitals beside the left one; the title is the window's text over the clear middle band.
+// Name plates: rules above and below, an ornament at either end, small capitals beside each (a
+// plate is drawn by picture, not by issue, so it carries no edition number); the title is the window's text
+// over the clear middle band.
 Bytes plateSet() {
     std::vector<ImageSource> images;
     for (int n = 0; n < 6; ++n) {
@@ -103,7 +104,7 @@ Bytes plateSet() {
         c.fill(0, 66, 760, 3, kInk);
         ornament(c, n, 20, 26);
         ornament(c, n + 3, 694, 26);
-        c.text(80, 54, "EDITION " + std::to_string(n + 1), kInk);
+        c.text(80, 54, "LATEST NEWS", kInk);
         c.text(620, 54, "ONE PENNY", kInk);
         images.push_back(oneImage(c));
     }

@@ -22,6 +22,9 @@ const std::vector<KitText>& generalTexts() {
         // Appended to the last line of a text that overflows its box.
         {6, "..."},
         {7, "File error opening '%1'"},
+        // A save that failed (%1: the file's name and why); the file saved before under that name stays.
+        {3470, "The game was not saved (%1)."},
+        {3471, "The map was not saved (%1)."},
         // Screen shot file names (%1: three digits): 24-bit pictures, then 8-bit ones.
         {10, "kdx24_%1.pcx"},
         {11, "kdx%1.pcx"},

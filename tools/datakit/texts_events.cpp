@@ -97,7 +97,7 @@ std::string effectName(int e) {
     static const char* const late[] = {"Add to the track allowance",   "Set the track allowance",
                                        "Clear the territory for good", "Demolish the track",
                                        "Demolish the trains",          "Demolish the stations",
-                                       "Demolish the industries",      "Effect 304"};
+                                       "Demolish the industries",      "Price of removing buildings"};
     if (e <= 304) return late[e - 297];
     if (e <= 308) return "Engine " + n(e - 243) + " available";
     return "Scenario setting " + n(e);

@@ -36,9 +36,11 @@ const std::vector<KitText>& peripheryTexts() {
         {1420, "Balanced"},
         {1421, "Detailed"},
         {1422, "Most detailed"},
-        // The option of byte 572: its caption, help and five rows.
-        {2901, "Trains:"},
-        {2902, "How much the game tells you about your trains."},
+        // The option of byte 572: its caption, help and five rows. No rule reads the byte, so its words
+        // promise nothing.
+        {2901, "Trains (no effect):"},
+        {2902, "Kept with your options, but no rule reads it: it changes nothing in play, and the game "
+               "tells you of your trains the same whatever is chosen."},
         {2903, "Nothing"},
         {2904, "Breakdowns"},
         {2905, "Breakdowns, arrivals"},

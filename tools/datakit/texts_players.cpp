@@ -33,17 +33,19 @@ std::string biography(int row) {
     std::string text;
     auto trait = [&p](int t) { return int(p.traits[t]); };
     // No pronoun: the chairmen are men and women, and one sentence serves them all.
-    text += trait(0) < 80    ? "Eager to found a railway."
-            : trait(0) > 140 ? "Slow to found a railway."
-                             : "Founds a railway when the time is right.";
+    // A high trait 0 shortens the first wait and eases the pressure to stay an investor; a high
+    // trait 5 shortens the wait between plans and raises what a plan may spend.
+    text += trait(0) > 140  ? "Eager to found a railway."
+            : trait(0) < 80 ? "Slow to found a railway."
+                            : "Founds a railway when the time is right.";
     if (trait(1) > 130) text += " Buys shares on margin without a second thought.";
     if (trait(1) < 60) text += " Never buys on margin.";
     if (trait(2) > 130) text += " Loves to sell short.";
     if (trait(2) < 60) text += " Rarely sells short.";
     if (trait(3) > 130) text += " Trades freely in rival companies.";
     if (trait(3) < 60) text += " Keeps out of other chairmen's companies.";
-    if (trait(5) > 140) text += " Plans new lines at a leisurely pace.";
-    if (trait(5) < 60) text += " Plans new lines at a furious pace.";
+    if (trait(5) > 140) text += " Plans new lines at a furious pace.";
+    if (trait(5) < 60) text += " Plans new lines at a leisurely pace.";
     if (trait(6) > 140) text += " Buys industries at every chance.";
     if (trait(6) < 60) text += " Has little interest in owning industries.";
     return text;

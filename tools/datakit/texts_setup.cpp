@@ -11,7 +11,7 @@ const std::vector<KitText>& setupTexts() {
         // list's empty choice.
         {186, "Difficulty rating: %1"},
         {187, "%1 other player(s) will be left behind. Leave the session?"},
-        {188, "None"},
+        {188, "--"},
         // The description line's additions and the start's status lines.
         {2208, "(no scenario loaded)"},
         {2210, "(the players cannot be seated on this map)"},

@@ -20,7 +20,7 @@ const std::vector<KitText>& stockTexts() {
         {231, "This year"},
         {232, "Largest shareholders"},
         {233, "Chairman"},
-        {234, "%1: choose to see his money and holdings"},
+        {234, "%1: choose to see this chairman's money and holdings"},
         {351, "There are no companies to show."},
         {421, "Show or hide this figure in the chart"},
         {1005, "Share price"},

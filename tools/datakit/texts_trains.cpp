@@ -33,16 +33,17 @@ const std::vector<KitText>& trainTexts() {
         {1176, "No stops"},
         {1177, "Waiting"},
         {1178, "At customs"},
-        // Incidents: %1 the train's number among its owner's trains, %2 a reward's name.
+        // Incidents: %1 the train's number among its owner's trains, %2 a reward's name: the robber
+        // wanted.
         {2222, "Train %1 has broken down!"},
         {2223, "Train %1 has crashed!"},
         // A yes/no question about one of the player's trains: yes centres the map on the train chosen.
         {2900, "One of your trains needs your attention. Show it on the map?"},
         // Under the picture of an engine that has just come on sale.
         {409, "A new engine is available!"},
-        {2224, "Train %1 was robbed! %2 offers a reward for the bandits."},
+        {2224, "Train %1 was robbed! A reward is offered for %2."},
         {2225, "Train %1 was robbed!"},
-        {2226, "The train robbers were caught, and %1 has claimed the reward."},
+        {2226, "The train robbers were caught, and the reward for %1 has been claimed."},
         {2227, "The train robbers were caught by the railway's own guards."},
         {2228, "TRAIN ROBBERS CAUGHT"},
         // Status after a train's name.

@@ -304,8 +304,9 @@ TEST_F(FileOptionsTest, TheTutorialButtonMarksTheTutorialRunning) {
     EXPECT_EQ(g_gameState.tutorial, 1);
 }
 
-// A save that cannot be written (its folder is a file here) tells the player so, naming the file and why,
-// whether the game is saved from the file button or a map from the editor with Control+S.
+// A save that cannot be written (its folder is a file here) tells the player that the game, or the map,
+// was not saved, naming the file and why, whether the game is saved from the file button or a map from
+// the editor with Control+S.
 TEST_F(FileOptionsTest, AFailedSaveSaysSoWithTheReason) {
     startKitMapFromSetUpScreen();
     for (const bool editor : {false, true}) {
@@ -329,9 +330,11 @@ TEST_F(FileOptionsTest, AFailedSaveSaysSoWithTheReason) {
             dispatchScreenEvent(&press);
         }
         ASSERT_EQ(s_messages.size(), 1u) << folder;
-        EXPECT_EQ(s_messages[0].rfind("File error opening '", 0), 0u) << s_messages[0];
+        const std::string notSaved = editor ? "The map was not saved (" : "The game was not saved (";
+        EXPECT_EQ(s_messages[0].rfind(notSaved, 0), 0u) << s_messages[0];
         EXPECT_NE(s_messages[0].find(std::string(folder) + "\\LOST."), std::string::npos) << s_messages[0];
-        EXPECT_GT(s_messages[0].size(), std::string("File error opening ''").size() + 16) << "and why";
+        EXPECT_GT(s_messages[0].size(), notSaved.size() + std::string("games\\LOST.GM2: ").size() + 8)
+            << "and why";
         ASSERT_TRUE(plat::removeFile(folder));
     }
 }

@@ -117,8 +117,8 @@ TEST_F(NewspaperTest, PagesAreDrawnAsBeforeAndThePaperClosesItselfWhenTimed) {
         addPinned("Markets steady", "Shares in the railways held their price through the week.", -1, 7);
     const PaperVisit a = visit(picture);
     const PaperVisit b = visit(plain);
-    EXPECT_EQ(a.shot, "7ff5455aa5aa97be");
-    EXPECT_EQ(b.shot, "80371f181cb4e580");
+    EXPECT_EQ(a.shot, "7f781723b887a781");
+    EXPECT_EQ(b.shot, "59161ed6275a0b7f");
     EXPECT_NE(a.shot, b.shot);
     // Timed: the paper closes itself a little after 6000 ms.
     EXPECT_GE(a.closedAt - a.openedAt, 5990u);

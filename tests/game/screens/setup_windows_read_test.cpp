@@ -17,10 +17,14 @@
 #include "ui/check_box.h"
 #include "ui/list_box.h"
 #include "ui/scroll_bar.h"
+#include "ui/text_control.h"
+#include "ui/window_manager.h"
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,46 +77,53 @@ std::map<int32_t, Rect> drawnTexts() {
     return texts;
 }
 
-// Every row of choices (its controls' ids) and every slider has a heading a player reads as its name:
-// a text with a word in it above the row (ending at most 24 pixels over its top and starting left of its
-// middle) or to its left at its height, drawn on no control of the window that takes a press.
-void expectEveryRowNamed(const std::string& window, const std::vector<std::vector<uint32_t>>& rows) {
+// The heading a player reads as a row of choices' name (its controls' ids): a text with a word in it
+// above the row (ending at most 24 pixels over its top and starting left of its middle) or to its left
+// at its height, drawn on no control of the window that takes a press; empty when there is none.
+std::string headingOf(const std::vector<uint32_t>& row) {
     std::vector<Rect> pressable;
     for (const Window* w = g_bottomWindow; w; w = w->above)
         for (const Control* c = w->firstControl; c; c = c->next)
             if (c->isShown() && c->rec.id != 0 &&
                 (dynamic_cast<const ButtonControl*>(c) || dynamic_cast<const CheckBoxControl*>(c)))
                 pressable.push_back(rectOf(c));
-    const auto texts = drawnTexts();
+    Rect r{1 << 20, 1 << 20, 0, 0};
+    int32_t right = 0, bottom = 0;
+    for (uint32_t id : row) {
+        const Control* c = findControlInAnyWindow(id);
+        if (!c || !c->isShown()) return "";
+        r.x = std::min(r.x, c->screenX()), r.y = std::min(r.y, c->screenY());
+        right = std::max(right, c->screenX() + c->rec.width);
+        bottom = std::max(bottom, c->screenY() + c->rec.height);
+    }
+    r.w = right - r.x, r.h = bottom - r.y;
+    std::string name;
+    for (const auto& drawn : drawnTexts()) {
+        const Rect& box = drawn.second;
+        const std::string words = textOf(drawn.first);
+        if (std::none_of(words.begin(), words.end(), [](char ch) { return std::isalpha(uint8_t(ch)); }))
+            continue;
+        if (std::any_of(pressable.begin(), pressable.end(),
+                        [&](const Rect& p) { return p.holds(box.x + box.w / 2, box.y + box.h / 2, 1, 1); }))
+            continue;
+        const bool above = box.y + box.h <= r.y && box.y + box.h >= r.y - 24 && box.x < r.x + r.w / 2 &&
+                           box.x + box.w > r.x - 40;
+        const int32_t middle = box.y + box.h / 2;
+        const bool left = box.x + box.w <= r.x && middle >= r.y && middle < r.y + r.h;
+        if (above || left) name = words;
+    }
+    return name;
+}
+
+// Every row of choices and every slider has a heading.
+void expectEveryRowNamed(const std::string& window, const std::vector<std::vector<uint32_t>>& rows) {
     for (const std::vector<uint32_t>& row : rows) {
-        Rect r{1 << 20, 1 << 20, 0, 0};
-        int32_t right = 0, bottom = 0;
         for (uint32_t id : row) {
             const Control* c = findControlInAnyWindow(id);
             ASSERT_TRUE(c && c->isShown()) << window << ": control " << id << " is not shown";
-            r.x = std::min(r.x, c->screenX()), r.y = std::min(r.y, c->screenY());
-            right = std::max(right, c->screenX() + c->rec.width);
-            bottom = std::max(bottom, c->screenY() + c->rec.height);
         }
-        r.w = right - r.x, r.h = bottom - r.y;
-        std::string name;
-        for (const auto& drawn : texts) {
-            const Rect& box = drawn.second;
-            const std::string words = textOf(drawn.first);
-            if (std::none_of(words.begin(), words.end(), [](char ch) { return std::isalpha(uint8_t(ch)); }))
-                continue;
-            if (std::any_of(pressable.begin(), pressable.end(), [&](const Rect& p) {
-                    return p.holds(box.x + box.w / 2, box.y + box.h / 2, 1, 1);
-                }))
-                continue;
-            const bool above = box.y + box.h <= r.y && box.y + box.h >= r.y - 24 && box.x < r.x + r.w / 2 &&
-                               box.x + box.w > r.x - 40;
-            const int32_t middle = box.y + box.h / 2;
-            const bool left = box.x + box.w <= r.x && middle >= r.y && middle < r.y + r.h;
-            if (above || left) name = words;
-        }
-        EXPECT_FALSE(name.empty()) << window << ": the row of " << testing::PrintToString(row)
-                                   << " has no heading";
+        EXPECT_FALSE(headingOf(row).empty())
+            << window << ": the row of " << testing::PrintToString(row) << " has no heading";
     }
 }
 
@@ -185,6 +196,32 @@ class SetupWindowsRead : public MainScreenTest {
         g_engineHooks.idle = box_driver::driveBoxes;
         EXPECT_TRUE(box_driver::OnTop::measured) << window << " never stood on top";
         EXPECT_EQ(g_modalDepth, 0) << window << " was not left";
+    }
+    // The options window from the main map's toolbar, page `tab` chosen by a click on its tab; `more`
+    // (when given) is done once the page shows, until it answers true, before the page is measured.
+    void onOptionsPage(const std::string& window, int32_t tab, uint32_t onPage, std::function<bool()> more,
+                       std::function<void()> measure) {
+        static int32_t page;
+        static bool clicked;
+        page = tab;
+        clicked = false;
+        onTop(
+            window, kOptionsButton,
+            [onPage, more] {
+                Window* o = optionsWindow();
+                if (!o || g_topWindow != o) return false;
+                if (const Control* c = o->findControl(onPage); c && c->isShown()) return !more || more();
+                if (!clicked) {
+                    clicked = true;
+                    const auto* tabs = dynamic_cast<const ListBoxControl*>(o->findControl(kOptTabs));
+                    const ListBoxRecord& r = tabs->cfg;
+                    postClick(tabs->screenX() + r.rowsLeft + r.rowWidth / 2,
+                              tabs->screenY() + r.rowsTop + (page - tabs->topRow) * (r.rowHeight + r.rowGap) +
+                                  r.rowHeight / 2);
+                }
+                return false;
+            },
+            kOptClose, std::move(measure));
     }
     static std::vector<std::string> rowsOf(uint32_t id) {
         const auto* list = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(id));
@@ -351,41 +388,118 @@ TEST_F(SetupWindowsRead, TheOptionsWindowsDetailAndGamePagesRead) {
         {"options' detail page",
          1,
          {{kOptCoastOn, kOptCoastOff}, {kOptOption88First, kOptOption88First + 1, kOptOption88First + 2}}},
-        {"options' game page", 2, {{kOptOption548First, kOptOption548First + 1, kOptOption548First + 2}}},
+        {"options' game page",
+         2,
+         {{kOptOption548First, kOptOption548First + 1, kOptOption548First + 2},
+          {kOptOption552First, kOptOption552First + 1, kOptOption552First + 2}}},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.window);
-        static int32_t tab;
-        static bool clicked;
-        tab = page.tab;
-        clicked = false;
-        const uint32_t first = page.rows.front().front();
-        onTop(
-            page.window, kOptionsButton,
-            [first] {
-                Window* o = optionsWindow();
-                if (!o || g_topWindow != o) return false;
-                if (const Control* c = o->findControl(first); c && c->isShown()) return true;
-                if (!clicked) {
-                    clicked = true;
-                    const auto* tabs = dynamic_cast<const ListBoxControl*>(o->findControl(kOptTabs));
-                    const ListBoxRecord& r = tabs->cfg;
-                    postClick(tabs->screenX() + r.rowsLeft + r.rowWidth / 2,
-                              tabs->screenY() + r.rowsTop + (tab - tabs->topRow) * (r.rowHeight + r.rowGap) +
-                                  r.rowHeight / 2);
-                }
-                return false;
-            },
-            kOptClose,
-            [&page] {
-                paintScreen(true);
-                keepTheTopWindow();
-                shotForALook(page.window);
-                expectReadableRegions(page.window);
-                expectButtonsSayWhatTheyDo(page.window);
-                expectEveryRowNamed(page.window, page.rows);
-            });
+        onOptionsPage(page.window, page.tab, page.rows.front().front(), {}, [&page] {
+            paintScreen(true);
+            keepTheTopWindow();
+            shotForALook(page.window);
+            expectReadableRegions(page.window);
+            expectButtonsSayWhatTheyDo(page.window);
+            expectEveryRowNamed(page.window, page.rows);
+        });
     }
+}
+
+// The options window's game settings as a player meets them, each page chosen by its tab and each
+// control pointed at: the words over a setting (its caption, or its row's heading) and the help the
+// help line shows name what its byte does; the two bytes no rule reads say they change nothing in play,
+// and the README names them.
+TEST_F(SetupWindowsRead, TheOptionsPageSaysWhatEachGameByteDoes) {
+    startKitMapFromSetUpScreen();
+    struct Setting {
+        const char* byte;
+        int32_t tab;
+        std::vector<uint32_t> row;
+        const char* named;              // in the caption or heading
+        std::vector<const char*> helps; // in each control's help, in the row's order
+    };
+    const Setting settings[] = {
+        {"80", 2, {kOptOption80}, "clock runs behind windows", {"clock keeps running while a window"}},
+        {"88",
+         1,
+         {kOptOption88First, kOptOption88First + 1, kOptOption88First + 2},
+         "flags",
+         {"every company", "other companies", "no company's flags"}},
+        {"552",
+         2,
+         {kOptOption552First, kOptOption552First + 1, kOptOption552First + 2},
+         "stock splits",
+         {"newspaper", "status line", "status line"}},
+        {"548",
+         2,
+         {kOptOption548First, kOptOption548First + 1, kOptOption548First + 2},
+         "changes nothing in play",
+         {"changes nothing in play", "changes nothing in play", "changes nothing in play"}},
+        {"572", 2, {kOptOption572}, "no effect", {"changes nothing in play"}},
+    };
+    const auto lower = [](std::string s) {
+        for (char& ch : s)
+            ch = char(std::tolower(uint8_t(ch)));
+        return s;
+    };
+    for (const Setting& setting : settings) {
+        SCOPED_TRACE(std::string("byte ") + setting.byte);
+        static std::vector<uint32_t> row;
+        static std::vector<std::string> helps;
+        static bool pointed;
+        row = setting.row;
+        helps.clear();
+        pointed = false;
+        // Each control pointed at in turn; its help read from the help line once the pointer is on it.
+        const auto pointAtEach = [] {
+            if (helps.size() == row.size()) return true;
+            const Control* c = findControlInAnyWindow(row[helps.size()]);
+            if (!c) return false;
+            if (g_hoveredControl == c) {
+                const Window* w = g_topWindow;
+                while (w && w->helpLineControlId < 1)
+                    w = w->below;
+                const auto* line =
+                    w ? dynamic_cast<const TextControl*>(w->findControl(w->helpLineControlId)) : nullptr;
+                helps.push_back(line ? line->text : "");
+                pointed = false;
+                return false;
+            }
+            if (!pointed) {
+                pointed = true;
+                const auto [x, y] =
+                    pointedAt(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+                plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
+            }
+            return false;
+        };
+        onOptionsPage("options", setting.tab, setting.row.front(), pointAtEach, [&] {
+            paintScreen(true);
+            dropCoveredTexts();
+            shotForALook(std::string("options byte ") + setting.byte);
+            // What a player reads of the setting: the row's heading and each control's own words.
+            std::string read = headingOf(setting.row);
+            for (const auto& drawn : drawnTexts())
+                for (uint32_t id : setting.row) {
+                    const Control* c = findControlInAnyWindow(id);
+                    const Rect box = drawn.second;
+                    if (c && rectOf(c).holds(box.x + box.w / 2, box.y + box.h / 2, 1, 1))
+                        read += " " + textOf(drawn.first);
+                }
+            EXPECT_NE(lower(read).find(squeezed(setting.named)), std::string::npos) << read;
+            ASSERT_EQ(helps.size(), setting.helps.size());
+            for (size_t k = 0; k < helps.size(); ++k)
+                EXPECT_NE(lower(helps[k]).find(setting.helps[k]), std::string::npos)
+                    << "control " << setting.row[k] << "'s help: " << helps[k];
+        });
+    }
+    std::ifstream readme(KDX_README);
+    const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+    const std::string notYet = text.substr(std::min(text.find("## What it does not do yet"), text.size()));
+    for (const char* named : {"difficulty", "Trains"})
+        EXPECT_NE(notYet.find(named), std::string::npos)
+            << "the README's list of what is not done names " << named;
 }
 
 } // namespace
