@@ -12,6 +12,7 @@
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/list_box.h"
+#include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_control.h"
@@ -328,7 +329,10 @@ void pageSelected(int32_t row, int32_t page) {
     showEventEditorPage(row, page);
 }
 
+// The game frame comes first, as in every dialog: it also puts on the screen what the last event
+// changed, a box's new tick among them, which nothing else would draw before the next mouse move.
 uint32_t filter(UiEvent* ev) {
+    if (g_screenHooks.runGameFrame) g_screenHooks.runGameFrame();
     return handleEventEditorControl(ev);
 }
 

@@ -8,6 +8,7 @@
 #include "railway/catchment.h"
 #include "railway/railway_calls.h"
 #include "railway/railway_records.h"
+#include "railway/terrain_fill.h"
 #include "sim/calendar.h"
 #include "ui/control.h"
 #include "ui/screen_update.h"
@@ -92,8 +93,8 @@ void widenTowardTheBack(CellRect& r, int32_t x0, int32_t y0, int32_t x1, int32_t
     r.add(west ? x0 - 2 : x0, north ? y0 - 2 : y0, west ? x1 : x1 + 2, north ? y1 : y1 + 2);
 }
 
-// The catchment of station building b around the point (cx, cy), and the buildings inside it marked.
-bool showCatchment(const Building* b, int32_t cx, int32_t cy) {
+// The catchment of station building b around the point (cx, cy) tinted; false when b has none.
+bool tintCatchment(const Building* b, int32_t cx, int32_t cy) {
     if (!b || b->kind != 0 || b->typeRow >= kBuildingTypeRows) return false;
     const BuildingType& type = kBuildingTypes[b->typeRow];
     for (int32_t j = 0; j < 10; ++j)
@@ -103,6 +104,12 @@ bool showCatchment(const Building* b, int32_t cx, int32_t cy) {
         }
     forCellsWithin(cx, cy, catchmentRadius(type.stationSize),
                    [](int32_t x, int32_t y, int32_t) { at(x, y) = 7; });
+    return true;
+}
+
+// The buildings inside station building b's catchment marked, the others unmarked; only those whose
+// mark changes are redrawn.
+void markBuildingsInside(const Building* b) {
     CellRect changed;
     std::unordered_set<uint16_t> inside;
     for (uint32_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id)) {
@@ -120,7 +127,6 @@ bool showCatchment(const Building* b, int32_t cx, int32_t cy) {
     g_highlighted = std::move(inside);
     g_highlightShown = true;
     redrawCells(changed);
-    return true;
 }
 
 uint32_t stationBuildingOf(int32_t stationId) {
@@ -221,13 +227,16 @@ void computeToolOverlay(int32_t clear) {
     // The catchment shown is worked out again (only the buildings whose mark changes are redrawn);
     // when none is shown any more, its marks go.
     std::fill(g_overlay.begin(), g_overlay.end(), 0);
-    bool catchmentShown = false;
+    // Both the selected station's catchment and the ghost's are tinted; the buildings marked are those
+    // of the last one shown, the ghost's while there is one.
+    const Building* marked = nullptr;
     const int32_t shownStation =
         stationBuildingOf(g_highlightedStation) ? g_highlightedStation : g_selectedStationId;
     const uint32_t selectedBuilding = stationBuildingOf(shownStation);
     if (selectedBuilding) {
         const Station* s = getStation(uint32_t(shownStation));
-        catchmentShown = showCatchment(getBuilding(selectedBuilding), int32_t(s->x), int32_t(s->y));
+        if (tintCatchment(getBuilding(selectedBuilding), int32_t(s->x), int32_t(s->y)))
+            marked = getBuilding(selectedBuilding);
     } else if (g_highlightedCity > 0 && isLiveRecord(g_cityTable, uint32_t(g_highlightedCity))) {
         const City* city = getCity(uint32_t(g_highlightedCity));
         for (int32_t y = std::max<int32_t>(city->box[1], 0);
@@ -274,9 +283,14 @@ void computeToolOverlay(int32_t clear) {
             break;
         case ToolPlaceBuilding:
         case ToolStation:
-            if (!selectedBuilding)
-                if (const Building* ghost = ghostBuilding(tool.previewBuilding))
-                    catchmentShown = showCatchment(ghost, ghost->entranceX, ghost->entranceY);
+            if (const Building* ghost = ghostBuilding(tool.previewBuilding))
+                if (tintCatchment(ghost, ghost->entranceX, ghost->entranceY)) marked = ghost;
+            break;
+        case ToolFloodFill:
+            floodFillTerrain(hx, hy, tool.optionB, tool.optionA, true, kStartCellLevel, g_overlay.data());
+            break;
+        case ToolFillMatching:
+            fillMatchingCells(hx, hy, tool.optionB, tool.optionA, true, g_overlay.data());
             break;
         case ToolOverview:
             if (tool.optionA == 3)
@@ -287,7 +301,7 @@ void computeToolOverlay(int32_t clear) {
                             at(x, y) = uint8_t(trackUsage(*getTrackPiece(c->trackPiece)));
                     }
             break;
-        default: // the fill tools' preview comes with their clicks
+        default:
             break;
         }
     }
@@ -299,7 +313,10 @@ void computeToolOverlay(int32_t clear) {
                 if (c->territory == territory && cellTerrainType(c) != kWaterTerrainKind) raise(x, y, 7);
             }
     }
-    if (!catchmentShown) clearCatchmentHighlights();
+    if (marked)
+        markBuildingsInside(marked);
+    else
+        clearCatchmentHighlights();
     if (ownershipDisplay() != 0)
         for (int32_t y = 0; y < g_mapHeight; ++y)
             for (int32_t x = 0; x < g_mapWidth; ++x) {

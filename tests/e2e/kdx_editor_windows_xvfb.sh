@@ -6,7 +6,8 @@
 # row chooses it, and OK keeps both; opened a third time, the year is as before, the player there and
 # lumber the setting's cargo. The events page's New opens the event editor: a condition typed, the trigger
 # page's second kind chosen, the two-answer message, an effect moved by its slider in each answer's set, OK lists the event;
-# its message mode changed and cancelled, the list is as it was; a double-click on its row opens it. Print Screen shoots each step; every shot must
+# its message mode changed and cancelled, the list is as it was; a double-click on its row opens it, and
+# each box of its condition page pressed shows its new state half a second later. Print Screen shoots each step; every shot must
 # differ from the one before, and the pinned ones match. Exit 77 (skipped) when no virtual display
 # can start.
 set -u
@@ -23,7 +24,9 @@ backspaces() { for _ in $(seq "$1"); do echo "60 key 8"; done; }
 # general page opened again (1850); 17 the players page (two players); 18 the cargo page (lumber kept);
 # 19 the new event; 20 its condition; 21 the trigger page, its second kind chosen; 22 the two-answer
 # message; 23 and 24 each answer's effects; 25 the event listed; 26 the list after an edit cancelled;
-# 27 that event opened by a double-click on its row.
+# 27 that event opened by a double-click on its row; 28-39 each 0.5 s after a press on a box's square of
+# its condition page: company scope on, its computer and human options, only the local company on and
+# off, chairman scope on, its two options, territory scope on and off, the option, the network game.
 {
     printf '6000 key 13\n6500 key 13\n7000 click 528 710\n7500 click 810 204\n8500 key 35\n'
     {
@@ -95,6 +98,11 @@ backspaces() { for _ in $(seq "$1"); do echo "60 key 8"; done; }
         echo "500 click 640 258"
         echo "150 click 640 258"
         echo "1500 key 44"
+        for square in "449 289" "469 333" "469 355" "469 311" "469 311" "449 381" "469 425" "469 447" \
+            "449 473" "449 473" "449 263" "709 523"; do
+            echo "1000 click $square"
+            echo "500 key 44"
+        done
         echo "1000 click 730 570"
         echo "500 click 570 570"
         echo "1000 close"
@@ -102,7 +110,7 @@ backspaces() { for _ in $(seq "$1"); do echo "60 key 8"; done; }
 } | inputScript
 runUnderXvfb 900 "$KDX"
 [ "$code" -eq 0 ] || fail "exit code $code"
-numberedShots 27 "${KDX_EDITOR_WINDOWS_SHOTS:-}"
+numberedShots 39 "${KDX_EDITOR_WINDOWS_SHOTS:-}"
 checkEachShotNew "${shots[@]}"
 checkShots "$here/editor_windows.sha256" "${shots[@]}"
 echo "the map editor's scenario settings and event editor under a virtual display: passed"

@@ -3,6 +3,7 @@
 #include "app/game_files.h"
 #include "datakit/kit_maps.h"
 #include "datakit/railway_kit.h"
+#include "economy/economy_records.h"
 #include "engine/pack_archive.h"
 #include "game_fixture.h"
 #include "platform/files.h"
@@ -84,6 +85,22 @@ TEST_F(KitWorldsTest, EveryKitWorldIsWrittenAsTheCurrentVersion) {
             ++worlds;
         }
     EXPECT_GE(worlds, int32_t(kit::kitWorlds().size()));
+}
+
+// Every chairman of the kit's saved games has a name: the set-up screen, the player list and the
+// player's screen show it.
+TEST_F(KitWorldsTest, EveryKitSavedGamesChairmenHaveNames) {
+    startUp();
+    int32_t games = 0;
+    for (const std::string& name : plat::listFiles("games", "*.GM2")) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(loadGame(name.substr(0, name.size() - 4).c_str(), 0)) << g_worldFileError;
+        ASSERT_GT(getPlayerCount(), 0);
+        for (int32_t n = 0; n < getPlayerCount(); ++n)
+            EXPECT_STRNE(getRosterPlayer(n)->name, "") << "chairman " << n;
+        ++games;
+    }
+    EXPECT_GT(games, 0);
 }
 
 } // namespace

@@ -89,11 +89,13 @@ bool buildCoalWorld(std::vector<uint8_t>* file, std::string* error) {
         for (int32_t x = 0; x < kSide; ++x)
             cellAt(x, y)->territory = 1;
 
-    // The chairman and the company. The chairman's seat flags are a game's first chairman's (no computer
-    // may sit there, a human may), so the saved game's slot table seats him.
+    // The chairman and the company. The chairman has a name, as the screens that list chairmen show one;
+    // his seat flags are a game's first chairman's (no computer may sit there, a human may), so the
+    // saved game's slot table seats him.
     Player chairman{};
     chairman.active = 1;
     chairman.human = 1;
+    std::snprintf(chairman.name, sizeof chairman.name, "Walter Pitt");
     chairman.editorFlags[2] = chairman.editorFlags[3] = 1;
     const uint32_t player = g_playerTable->add(&chairman);
     getPlayer(player)->id = player;

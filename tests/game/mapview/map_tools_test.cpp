@@ -13,6 +13,7 @@
 #include "mapview/main_window_ids.h"
 #include "mapview/map_tools.h"
 #include "mapview/tool_clicks.h"
+#include "mapview/tool_overlay.h"
 #include "mapview/track_tool.h"
 #include "mapview/view_screen_hooks.h"
 #include "railway/building.h"
@@ -512,6 +513,67 @@ TEST_F(MapToolsTest, FloodFillTakesTheConnectedRegionOnly) {
     EXPECT_EQ(terrainAt(3, 3), 7) << "matching ignores connection";
     EXPECT_EQ(terrainAt(2, 2), 12);
     EXPECT_EQ(terrainAt(10, 20), 5);
+}
+
+// Hovering a fill tints the cells a press would fill, and changes nothing: a wall of another terrain
+// at x = 10 stops the connected fill, not the matching one.
+TEST_F(MapToolsTest, AFillToolsHoverTintsWhatItWouldFill) {
+    editor();
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 32; ++x)
+            paint(x, y, x == 10 ? 5 : 3);
+    const struct {
+        int32_t tool;
+        int32_t tinted; // cells
+        bool beyondTheWall;
+    } cases[] = {{ToolFloodFill, 10 * 32, false}, {ToolFillMatching, 31 * 32, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        select(c.tool, 2, 12); // mode 2: the start cell's terrain type
+        const uint64_t before = computeWorldHash();
+        mapToolMove(true, 2, 2, 0);
+        EXPECT_EQ(computeWorldHash(), before) << "the preview changes nothing";
+        int32_t tinted = 0;
+        for (int32_t y = 0; y < 32; ++y)
+            for (int32_t x = 0; x < 32; ++x)
+                tinted += toolOverlayAt(x, y) == 7;
+        EXPECT_EQ(tinted, c.tinted);
+        EXPECT_EQ(toolOverlayAt(9, 31), 7);
+        EXPECT_EQ(toolOverlayAt(10, 4), 0) << "the wall";
+        EXPECT_EQ(toolOverlayAt(11, 4), c.beyondTheWall ? 7 : 0);
+        EXPECT_EQ(terrainAt(2, 2), 3);
+        mapToolMove(false, 0, 0, 0);
+        EXPECT_EQ(toolOverlay(), nullptr) << "the pointer off the map takes the preview away";
+    }
+}
+
+// The station tool's ghost shows its catchment and marks the buildings in it while another station
+// stays selected, whose catchment stays tinted.
+TEST_F(MapToolsTest, TheStationGhostShowsItsCatchmentBesideTheSelectedStation) {
+    const uint32_t placed = createBuilding(6, 6, stationTypeRow(0, 0), 0, int32_t(company), 0, -1);
+    ASSERT_NE(placed, 0u);
+    const int32_t sx = int32_t(getStation(getBuilding(placed)->station)->x),
+                  sy = int32_t(getStation(getBuilding(placed)->station)->y);
+    g_selectedStationId = int32_t(getBuilding(placed)->station);
+    int32_t houseRow = -1;
+    for (int32_t r = 0; r < kBuildingTypeRows && houseRow < 0; ++r)
+        if (kBuildingTypes[r].kind != 0 && kBuildingTypes[r].width == 1) houseRow = r;
+    ASSERT_GE(houseRow, 0);
+    select(ToolStation, stationTypeRow(0, 0), 0, 0);
+    mapToolMove(true, 24, 24, 0);
+    const Building* ghost = ghostBuilding(g_mapTool.previewBuilding);
+    ASSERT_NE(ghost, nullptr);
+    const int32_t gx = ghost->entranceX, gy = ghost->entranceY;
+    const uint32_t house = createBuilding(gx + 1, gy + 2, houseRow, 0, -1, 0, -1);
+    ASSERT_NE(house, 0u);
+    mapToolMove(true, 25, 24, 0);
+    mapToolMove(true, 24, 24, 0); // the ghost back where it was, with the house beside it
+    ghost = ghostBuilding(g_mapTool.previewBuilding);
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_EQ(ghost->entranceX, gx);
+    EXPECT_EQ(toolOverlayAt(gx, gy + 2), 7) << "the ghost's catchment";
+    EXPECT_EQ(toolOverlayAt(sx, sy + 2), 7) << "the selected station's";
+    EXPECT_EQ(catchmentHighlight(house), 34);
 }
 
 TEST_F(MapToolsTest, TheScatterMixKeepsToItsTypesAndTheStream) {

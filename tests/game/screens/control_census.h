@@ -195,11 +195,33 @@ inline void typeLine(const std::string& text) {
 namespace boxes_census {
 using Step = std::function<bool()>;
 inline std::vector<Step> g_steps;
+inline std::function<bool()> g_ready; // the steps wait until the window they are for is on top
+inline bool g_missed = false;
+inline std::set<uint32_t> g_clicked;
+inline int g_idle = 0;
+inline BoxWatch g_boxes;
+// Every fixture starts and ends with the driver as new: a test counts what it clicked itself.
+inline void reset() {
+    g_steps.clear();
+    g_ready = nullptr;
+    g_missed = false;
+    g_clicked.clear();
+    g_idle = 0;
+    g_boxes = BoxWatch{};
+}
 } // namespace boxes_census
 
 // The census's table and its presses; each screen's census starts where its controls are.
 class ControlCensusBase : public DrivenBoxTest {
   protected:
+    void SetUp() override {
+        DrivenBoxTest::SetUp();
+        boxes_census::reset();
+    }
+    void TearDown() override {
+        boxes_census::reset();
+        DrivenBoxTest::TearDown();
+    }
     // A list scrolled down by clicks on its bar's lower arrow until the row is in view.
     static void scrollToRow(uint32_t list, int32_t row) {
         for (int i = 0; i < 20; ++i) {
@@ -652,11 +674,6 @@ namespace census {
 // on the way recorded.
 namespace boxes_census {
 
-inline std::function<bool()> g_ready; // the steps wait until the window they are for is on top
-inline bool g_missed = false;
-inline std::set<uint32_t> g_clicked;
-inline int g_idle = 0;
-
 inline bool clickIn(Window* w, uint32_t id) {
     return census::clickControl(w, id, g_clicked);
 }
@@ -714,12 +731,11 @@ inline void leaveTop() {
 inline void drive() {
     plat::advanceFakeTime(10);
     keepUiAlive();
-    static BoxWatch boxes;
-    if (std::string text; boxes.newBox(text)) {
+    if (std::string text; g_boxes.newBox(text)) {
         g_boxTexts.push_back(text);
         // A box that asks for a name in its field (a record delivery's train) takes keys in a loop of its
         // own, which runs this only as the box opens: with no step for it, Enter keeps the name at once.
-        if (g_steps.empty() && boxes.box->findControl(kBoxEditField)) return pressKey(plat::VK_RETURN);
+        if (g_steps.empty() && g_boxes.box->findControl(kBoxEditField)) return pressKey(plat::VK_RETURN);
     }
     if (g_modalDepth == 0 || !g_topWindow) {
         g_idle = 0;
@@ -752,12 +768,6 @@ class BoxesControlCensus : public ControlCensus {
     void SetUp() override {
         ControlCensus::SetUp();
         g_engineHooks.idle = boxes_census::drive;
-    }
-    void TearDown() override {
-        boxes_census::g_steps.clear();
-        boxes_census::g_ready = nullptr;
-        boxes_census::g_clicked.clear();
-        ControlCensus::TearDown();
     }
     int runBoxes(const std::vector<BoxCase>& cases) {
         using namespace boxes_census;
@@ -825,12 +835,6 @@ class BoxesControlCensus : public ControlCensus {
 // off; the tip's NEXT shows the next tip, its check box turns tips off, OK closes it.
 class TipBoxesControlCensus : public ControlCensusBase {
   protected:
-    void TearDown() override {
-        boxes_census::g_steps.clear();
-        boxes_census::g_ready = nullptr;
-        boxes_census::g_clicked.clear();
-        ControlCensusBase::TearDown();
-    }
     static bool stepsTaken(int32_t passes) {
         for (int32_t i = 0; i < passes && !boxes_census::g_steps.empty(); ++i) {
             plat::advanceFakeTime(100);

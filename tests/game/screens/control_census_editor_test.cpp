@@ -456,6 +456,49 @@ TEST_F(EditorWindowsCensus, TheEventEditor) {
     finish("map editor: event editor", cases);
 }
 
+// A press on an event editor box's square shows the box's new state on the screen before anything
+// else happens (no mouse move, no other event): the square's pixels differ from those before the press.
+TEST_F(EditorWindowsCensus, AnEventEditorBoxShowsItsNewStateAtOnce) {
+    static std::string drawn;
+    static std::vector<uint32_t> lagging;
+    drawn.clear();
+    lagging.clear();
+    const auto square = [](uint32_t id) {
+        std::string pixels;
+        if (auto* box = dynamic_cast<CheckBoxControl*>(g_topWindow ? g_topWindow->findControl(id) : nullptr))
+            for (int32_t y = 0; y < box->height(); ++y)
+                for (int32_t x = 0; x < box->width(); ++x)
+                    pixels += std::to_string(backBufferPixel(box->screenX() + box->boxOffsetX + x,
+                                                             box->screenY() + box->boxOffsetY + y)) +
+                              ",";
+        return pixels;
+    };
+    Steps steps;
+    for (uint32_t id :
+         std::initializer_list<uint32_t>{kEvCompanyScope, kEvCompanyOptionA, kEvCompanySwitch, kEvPlayerScope,
+                                         kEvTerritoryScope, kEvTerritoryScope, kEvOption}) {
+        steps.push_back([id, square] {
+            drawn = square(id);
+            return !drawn.empty();
+        });
+        // The square itself, a little in from its corner as a player aims.
+        steps.push_back([id] {
+            const auto* box = dynamic_cast<CheckBoxControl*>(g_topWindow->findControl(id));
+            if (!box || !box->isShown()) return false;
+            postClick(box->screenX() + box->boxOffsetX + 6, box->screenY() + box->boxOffsetY + 6);
+            g_clicked.insert(id);
+            return true;
+        });
+        steps.push_back([id, square] {
+            if (square(id) == drawn) lagging.push_back(id);
+            return true;
+        });
+    }
+    const Case pressed = event("event: boxes", steps, [] { return lagging.empty(); });
+    EXPECT_EQ(run({pressed}), 1);
+    EXPECT_EQ(lagging, std::vector<uint32_t>{}) << "boxes whose new state the screen did not show";
+}
+
 // The territory box's switches (its fields, the city settings and a child territory are the city
 // census's).
 TEST_F(EditorWindowsCensus, TheTerritorySwitches) {

@@ -24,13 +24,7 @@ std::map<uint32_t, std::string> g_offers; // right -> the offer's words
 std::set<uint32_t> g_buyButtons;          // right -> a BUY button
 std::string g_dialogText;
 
-class TerritoryBoxInPlay : public EditorControlCensus {
-  protected:
-    void TearDown() override {
-        boxes_census::g_steps.clear();
-        EditorControlCensus::TearDown();
-    }
-};
+class TerritoryBoxInPlay : public EditorControlCensus {};
 
 TEST_F(TerritoryBoxInPlay, TheRightsDialogOffersWhatTheBoxPutOnSale) {
     ASSERT_EQ(countEnabledTerritories(), 1);
