@@ -53,8 +53,8 @@ struct OptionsRecord {
     uint8_t centreOnSelection; // the main view centres on what is selected
     uint8_t territoryOverlay;
     uint8_t quietCash;       // the cash sound at volume 75
-    uint8_t tutorialStarted; // the tutorial has been started on this installation
-    uint8_t byte531;
+    uint8_t tutorialStarted; // unused: the tutorial-started flag is byte531, the byte its reset clears
+    uint8_t byte531;         // the tutorial has been started on this installation
     uint32_t speedRating;
     uint32_t slowMachine;         // rating below 180
     uint32_t simulatedPacketLoss; // 42390-42396

@@ -22,7 +22,7 @@ inputScript <<'SCRIPT'
 7000 click 770 710
 7500 click 620 488
 8000 click 90 145
-8500 click 161 262
+8500 click 161 282
 9500 click 94 417
 10500 click 930 630
 14000 click 669 527

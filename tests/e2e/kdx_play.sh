@@ -41,7 +41,7 @@ inputScript <<'SCRIPT'
 7000 click 770 710
 7500 click 620 488
 8000 click 90 145
-8500 click 161 202
+8500 click 161 222
 9500 click 94 417
 10500 click 930 630
 12000 key 44

@@ -16,7 +16,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/kit_copy.sh"
 writeKitInto "$dir" "$kit"
 hashOf() { echo "$1" | awk '$1 == "hash" { print $2 }'; }
 declare -A got
-for map in KITBENCH KITVALE KITTOWNS KITERA1 KITSMALL KITPLAY KITCOMMON KITDELTA KITBRAES; do
+for map in KITBENCH KITVALE KITTOWNS KITERA1 KITSMALL KITPLAY KITCOURSE KITCOMMON KITDELTA KITBRAES; do
     world="$dir/maps/$map.MP2"
     [ -s "$world" ] || { echo "the kit wrote no $map.MP2"; exit 1; }
     got[$map]=$(hashOf "$("$sim" --world "$world" --days 0 2>/dev/null)")
@@ -36,7 +36,7 @@ drawn=$(od -An -v -tu2 -j903 -N27378 "$dir/games/SIMVALE.GM2" | tr -s ' ' '\n' |
 [ "$drawn" -gt 12000 ] || { echo "kdx-sim's save has no colour preview ($drawn pixels drawn)"; exit 1; }
 if [ "$repin" = "--repin" ]; then
     : >"$pins"
-    for key in KITBENCH KITVALE KITTOWNS KITERA1 KITSMALL KITPLAY KITCOMMON KITDELTA KITBRAES KITBENCH-year; do echo "$key ${got[$key]}" >>"$pins"; done
+    for key in KITBENCH KITVALE KITTOWNS KITERA1 KITSMALL KITPLAY KITCOURSE KITCOMMON KITDELTA KITBRAES KITBENCH-year; do echo "$key ${got[$key]}" >>"$pins"; done
     cat "$pins"
     exit 0
 fi

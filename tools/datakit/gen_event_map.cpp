@@ -64,7 +64,7 @@ bool addKitEvent(const KitEvent& k, std::string& message) {
     const uint32_t id = g_eventTable->add(&e);
     EventRecord* event = getEvent(id);
     event->trigger = k.trigger;
-    event->messageMode = 1;
+    event->messageMode = k.messageMode;
     if (k.effect >= 0) event->effects1[k.effect] = k.percent;
     EventTexts& texts = eventTexts(id);
     texts.messages[0] = k.body;

@@ -12,6 +12,9 @@
 //   KITPLAY   64 x 64: two towns 16 cells apart on flat land and a human chairman with the money to
 //             found a company, from 1 November; the year's end decides it, won when his company
 //             booked revenue in the year.
+//   KITCOURSE 300 x 300: the tutorial's map, flat open country from January 1870 with ten towns, a human
+//             chairman with the money to found a company and an idle computer chairman, its two
+//             landmarks and its opening, a greeting of trigger kind 6.
 // Maps for several human chairmen, two to a few, seats for them ahead of any computer company's
 // chairman (named to sort before KITEVENT and so above the rows the editor runs reach from the list's
 // end; a new game alone does not list them):
@@ -71,6 +74,12 @@ struct CompanyPlan {
     int32_t profile; // the chairman's profile row; the first company's chairman is human
 };
 
+struct Landmark {
+    const char* code; // the building type's
+    int32_t x, y;     // a cell of its footprint
+    uint32_t id;
+};
+
 struct WorldPlan {
     const char* name;
     int32_t side;
@@ -88,13 +97,18 @@ struct WorldPlan {
     bool flat = false;       // flat land in place of the rolling hills
     int32_t month = 1;       // the month the scenario starts in
     double founderMoney = 0; // above 0: one human chairman without a company, with this much to found one
-    const KitEvent* deciding = nullptr; // an event that decides the scenario
+    std::vector<KitEvent> events; // the scenario's events, in table order
     int32_t financeLevel =
         0; // the scenario's finance level, 0 to 7: from 1 a chairman may propose to buy a company
     // Above 0: that many seats for human chairmen without a company, ahead of the companies' chairmen,
     // who are then computer players; a network game of up to that many machines may start on the map.
     int32_t humanSeats = 0;
     const char* description = nullptr;
+    // Computer chairmen without a company, after the founder.
+    int32_t idleComputers = 0;
+    // Buildings that must stand under given ids on given cells, in ascending order of id: the towns are
+    // filled with houses until the first of them takes its id, and nothing is built after them.
+    std::vector<Landmark> landmarks;
 };
 
 // KITPLAY's one event: at the year's end, the scenario is won at the third level by the chairman
@@ -111,6 +125,72 @@ constexpr int32_t kPassengers = 0, kMail = 1;
 // The humans a map for several of them needs at least.
 constexpr int32_t kLeastHumans = 2;
 
+// The tutorial's opening: a greeting, run at every start of the map and again by the tutorial's start.
+constexpr KitEvent kTutorialOpening = {
+    6,
+    "1",
+    -1,
+    0,
+    "",
+    "Welcome to the tutorial, chairman. It is 1870 and no railway runs through this country yet: found a "
+    "company, join two towns with track and a station at each end, and put a train between them. While "
+    "hints are on, they show the way one step at a time.",
+    0};
+
+// KITCOURSE, the tutorial's map. The main screen knows the tutorial game by its start (January 1870,
+// 300 x 300 cells, two chairmen for one seat) and by its landmarks, buildings 138 and 139 on cells
+// (228, 204) and (229, 209): a logging camp and a sawmill far from every town, where no town's growth
+// takes them down. Two towns stand at the middle, where the map opens.
+WorldPlan tutorialPlan() {
+    WorldPlan p{};
+    p.name = "KITCOURSE";
+    p.side = 300;
+    p.seed = 300 * 7681;
+    p.year = 1870;
+    p.cities = {{134, 144}, {166, 156}, {45, 50},  {140, 40},  {250, 55},
+                {60, 150},  {255, 135}, {95, 245}, {170, 262}, {265, 268}};
+    p.industries = 14;
+    p.least = {10, 139, 0, 0, 0, 0, 0, 0, 0, 0};
+    p.flat = true;
+    p.founderMoney = 1500000.0;
+    p.events = {kTutorialOpening};
+    p.description = "The tutorial: open country in 1870, with towns still waiting for a railway. While hints "
+                    "are on, they lead you from founding a company to your first train.";
+    p.idleComputers = 1;
+    p.landmarks = {{"loggi", 228, 204, 138}, {"lumbr", 229, 209, 139}};
+    return p;
+}
+
+// Fills the towns with houses, one to each in turn, until the next building takes the first landmark's
+// id, then raises the landmarks, each checked to stand under its id on its cell.
+bool raiseLandmarks(const std::vector<Landmark>& landmarks, std::string* what) {
+    constexpr int32_t kHouses = 18; // the house kind
+    std::vector<uint32_t> towns;
+    for (uint32_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id))
+        towns.push_back(id);
+    const uint32_t first = landmarks.front().id;
+    for (size_t turn = 0, misses = 0; g_buildingTable->lastAllocated + 1 < first; ++turn) {
+        if (towns.empty() || misses > 4 * towns.size()) {
+            *what = "no room for houses before building " + std::to_string(first);
+            return false;
+        }
+        misses = City::placeBuilding(getCity(towns[turn % towns.size()]), kHouses) ? 0 : misses + 1;
+    }
+    for (const Landmark& l : landmarks) {
+        int32_t row = 0;
+        while (row < kBuildingTypeRows && std::strcmp(kBuildingTypes[size_t(row)].code, l.code) != 0)
+            ++row;
+        const uint32_t id = row < kBuildingTypeRows ? createBuilding(l.x, l.y, row, 0, -1, 0, -1) : 0;
+        const Building* there = buildingAtCell(l.x, l.y);
+        if (id != l.id || !there || there->id != id) {
+            *what = std::string(l.code) + " became building " + std::to_string(id) + ", wanted " +
+                    std::to_string(l.id) + " on (" + std::to_string(l.x) + ", " + std::to_string(l.y) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
 const std::vector<WorldPlan>& plans() {
     // clang-format off
     static const std::vector<WorldPlan> list = {
@@ -119,7 +199,7 @@ const std::vector<WorldPlan>& plans() {
         {"KITBENCH", kKitBenchSide, 384 * 7919, 1900, false, false, {}, 80,
          {{"Northern Single", true, false, 0}, {"Eastern Double", false, false, 5},
           {"Southern Electric", false, true, 11}, {"Western Bridge", false, false, 17}},
-         14000000, 60, 6, {15, 250, 4, 15, 60, 6, 1, 1, 1, 1}, false, 1, 0, nullptr, 1},
+         14000000, 60, 6, {15, 250, 4, 15, 60, 6, 1, 1, 1, 1}, false, 1, 0, {}, 1},
         {"KITVALE", 128, 128 * 7717, 1870, false, true, {}, 6, {{"Valley Line", false, false, 0}},
          2000000, 4, 4, {3, 20, 1, 3, 4, 4, 0, 1, 0, 1}},
         {"KITTOWNS", 64, 64 * 7703, 1850, false, false, {{16, 20}, {46, 42}}, 2, {},
@@ -127,20 +207,21 @@ const std::vector<WorldPlan>& plans() {
         {"KITERA1", 128, 128 * 7699, 1910, true, false, {{24, 30}, {96, 34}, {60, 96}}, 6,
          {{"Second Era Rail", false, false, 0}}, 2500000, 4, 4, {3, 8, 1, 3, 4, 4, 0, 1, 0, 0}},
         {"KITPLAY", 64, 64 * 7691, 1870, false, false, {{24, 32}, {40, 32}}, 0, {},
-         0, 0, 0, {2, 10, 0, 0, 0, 0, 0, 0, 0, 0}, true, 11, 1500000.0, &kPlayDecided},
+         0, 0, 0, {2, 10, 0, 0, 0, 0, 0, 0, 0, 0}, true, 11, 1500000.0, {kPlayDecided}},
+        tutorialPlan(),
         // Maps for several human chairmen.
         {"KITCOMMON", 80, 80 * 7753, 1860, false, false, {{14, 16}, {66, 14}, {12, 62}, {64, 66}}, 4, {},
-         0, 0, 0, {4, 20, 0, 0, 0, 0, 0, 0, 0, 0}, true, 1, 0, nullptr, 0, 4,
+         0, 0, 0, {4, 20, 0, 0, 0, 0, 0, 0, 0, 0}, true, 1, 0, {}, 0, 4,
          "Open meadow country for two to four chairmen. Four market towns stand near the corners and no "
          "line joins them yet: found your companies, lay your track and race each other for their trade."},
         {"KITDELTA", 112, 112 * 7741, 1880, false, true, {}, 6, {{"Estuary Railway", false, false, 7}},
-         2000000, 3, 4, {3, 15, 1, 2, 3, 3, 0, 1, 0, 0}, false, 1, 0, nullptr, 0, 2,
+         2000000, 3, 4, {3, 15, 1, 2, 3, 3, 0, 1, 0, 0}, false, 1, 0, {}, 0, 2,
          "A river valley opening onto the sea, for one or two chairmen. The Estuary Railway already runs "
          "down the valley floor under a computer chairman: found your own lines and win the towns' "
          "traffic from it."},
         {"KITBRAES", 160, 160 * 7727, 1905, false, false, {}, 10,
          {{"Highland Single", true, false, 9}, {"Glen Electric", false, true, 13}},
-         8000000, 6, 5, {6, 40, 2, 4, 4, 3, 1, 1, 1, 0}, false, 1, 0, nullptr, 0, 3,
+         8000000, 6, 5, {6, 40, 2, 4, 4, 3, 1, 1, 1, 0}, false, 1, 0, {}, 0, 3,
          "Wooded highlands cut by rivers, for up to three chairmen. Two computer companies hold the glens, "
          "one on single track, one electrified: build your lines against them and against each other."},
     };
@@ -522,9 +603,18 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
         getPlayer(founder)->cash = plan.founderMoney;
         g_localPlayerId = int32_t(founder);
     }
-    if (plan.deciding) {
+    for (int32_t n = 0; n < plan.idleComputers; ++n) {
+        const uint32_t computer = createPlayer(3 + n, nullptr, nullptr, 3 + n);
+        if (!computer) return fail(error, plan, "no computer chairman");
+        getPlayer(computer)->human = 0;
+    }
+    if (!plan.landmarks.empty()) {
+        std::string what;
+        if (!raiseLandmarks(plan.landmarks, &what)) return fail(error, plan, what);
+    }
+    for (const KitEvent& event : plan.events) {
         std::string message;
-        if (!addKitEvent(*plan.deciding, message)) return fail(error, plan, message);
+        if (!addKitEvent(event, message)) return fail(error, plan, message);
     }
 
     setKitView(plan.side);

@@ -14,7 +14,7 @@ constexpr int32_t kKitEventStartEffect = 12, kKitEventMonthFirstEffect = 14, kKi
 bool buildEventMap(std::vector<uint8_t>* file, std::string* error);
 
 // An event of a kit map: its trigger kind and condition, one effect (-1 none) at its percentage, and
-// what the newspaper or, for an effect that decides the scenario, the end says.
+// what the newspaper (or a message box) or, for an effect that decides the scenario, the end says.
 struct KitEvent {
     uint32_t trigger;
     const char* condition;
@@ -22,6 +22,7 @@ struct KitEvent {
     int8_t percent;
     const char* headline;
     const char* body;
+    uint32_t messageMode = 1; // 1 the newspaper, 0 a message box
 };
 // Adds the event to the world being built, compiled; false with the compiler's message.
 bool addKitEvent(const KitEvent& k, std::string& message);

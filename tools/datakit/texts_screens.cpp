@@ -34,26 +34,55 @@ const std::vector<KitText>& screenTexts() {
         {2408, "Show hints"},
         {2409, "Tick to see hints while you learn the game."},
         {2410, "Hint"},
-        // The nineteen hints, 0 to 18.
-        {2420, "Choose a scenario, or start a new map, then press Start."},
-        {2421, "Welcome! Drag the map to look around, and use the buttons on the left to build."},
-        {2422, "Found a company first: a railway needs money before it can lay track."},
-        {2423, "Pick two cities with industry between them for your first line."},
-        {2424, "Take the track tool and drag from one city to the next."},
-        {2425, "Now place a station at each end of your track."},
-        {2426, "Select a station to see what cargo waits there."},
-        {2427, "Buy a train and give it a route between your stations."},
-        {2428, "Your first train is running. Watch the money it earns."},
-        {2429, "Open the company book to see your income."},
-        {2430, "Build a second line when the first one pays."},
-        {2431, "Stations served often grow the towns around them."},
-        {2432, "Look at the stock market to see what your company is worth."},
-        {2433, "Your cash is running low: sell bonds or slow your building."},
-        {2434, "Cash is short. Borrow with a bond, or let your trains earn."},
-        {2435, "Other railways compete for the same cargo. Be there first."},
-        {2436, "In a sandbox game money never runs out: build as you like."},
-        {2437, "Your railway grows: keep an eye on old engines."},
-        {2438, "In the map editor, paint terrain and place cities before you save."},
+        // The nineteen hints, 0 to 18, each worded for its moment. 0 and 15 over the set-up screen's start
+        // menu; the others only in the tutorial game (KITCOURSE): 1 its first moment, 2 thirty seconds on
+        // without a company, 3 the found-company window, 4 the company founded, 5 track laid with the
+        // track tool, 6 ten seconds idle with the select tool before the station tool was taken, 7 a new
+        // station's screen, 8 the second station built, 9 the train screen, 10 five minutes after the
+        // second station, 11 the stock market, 12 the company book, 13 the chairman's screen, 14 the
+        // company's cash below $200,000, 16 sandbox play, 17 after hint 15 in a game of another mode,
+        // 18 the map editor.
+        {2420, "Press SINGLE PLAYER to play on your own, NETWORK to play with others, CAMPAIGN to play the "
+               "campaign's scenarios one after another, or MAP EDITOR to make a map of your own."},
+        {2421, "This is your tutorial game. The arrow keys scroll the map, and the TURN and ZOOM buttons "
+               "turn and zoom it. Begin with a company of your own: press the CO tab of the list under the "
+               "map, then double-click 'Found a new company'."},
+        {2422, "You have no company yet, and only a company can lay track. Press the CO tab under the map "
+               "and double-click 'Found a new company'."},
+        {2423, "Your investment buys your own shares in the new company, and the outside capital is what "
+               "other investors put in beside it: together they are its first cash. Choose a name and a "
+               "logo, then press OK."},
+        {2424, "Your company is founded. Two towns stand close together in the middle of the map: join them "
+               "first. Take the track tool on the left of the map and drag from one town to the other."},
+        {2425, "Your track is down. Now take the station tool, under the track tool, and place a station "
+               "near each end of the track, in each town."},
+        {2426, "A line needs a station in each town it joins. Once your track is down, take the station "
+               "tool on the left of the map and place a station near each end of it."},
+        {2427, "Your station is built, and this is its screen: BUY adds improvements to it. Press MAP to go "
+               "back and build the station at the other end of your line."},
+        {2428, "Both ends of your line have a station. Buy a train with the train button on the left of the "
+               "map: it takes your two stations as its stops."},
+        {2429, "This is the train's screen: the stations it stops at, the cars it takes on at each and what "
+               "it earns. A new train sets off once you leave this screen."},
+        {2430, "Your line has run for a while. The CO tab under the map shows your company's cash and its "
+               "net income; when the line pays, join a third town to it."},
+        {2431, "This is the stock market. Here you buy and sell shares in the companies, your own among "
+               "them, with your own money as chairman."},
+        {2432, "This is the company book. Its tabs turn to the company's overview, income, balance sheet, "
+               "territories and finance; on the finance page a company borrows with bonds and raises "
+               "money with shares."},
+        {2433, "This is a chairman's screen: his own money, the shares he holds and what they are worth, "
+               "kept apart from his company's cash."},
+        {2434, "Your company is running short of cash. Let your trains earn before you build more, or "
+               "borrow: 'Issue a bond' on the finance page of the company book."},
+        {2435, "New to railways? Press SINGLE PLAYER, NEW GAME and CHOOSE MAP, pick KITCOURSE, the "
+               "tutorial's map, and press START: hints like this one lead you through your first line."},
+        {2436, "This is sandbox play: no rivals and no money at stake. Try every tool on the map as you "
+               "like."},
+        {2437, "Keys save time: Control+S saves your game, Control+L loads one, and the arrow keys scroll "
+               "the map."},
+        {2438, "This is the map editor. The buttons on the left of the map shape the land, paint the "
+               "ground, plant trees and set out territories; the file button's SAVE keeps your map."},
         // The nine tips.
         {2440, "Right-click anything on the screen for help about it."},
         {2441, "Press Ctrl+D to show the next message that is waiting."},

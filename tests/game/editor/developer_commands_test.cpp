@@ -10,10 +10,10 @@
 #include "engine/pixel_format.h"
 #include "engine/settings.h"
 #include "engine/ui_settings.h"
+#include "game/screens/developer_menu.h"
 #include "game/screens/main_screen_fixture.h"
 #include "mapview/editor_frame.h"
 #include "mapview/map_view.h"
-#include "platform/dev_menu.h"
 #include "platform/files.h"
 #include "railway/railway_records.h"
 #include "ui/map_section.h"
@@ -45,17 +45,6 @@ class DeveloperCommandsTest : public MainScreenTest {
     void TearDown() override {
         g_messageWindowHooks = savedBoxes;
         MainScreenTest::TearDown();
-    }
-    // As the overlay chooses a row: false when the item is missing or greyed.
-    static bool choose(uint32_t id) {
-        const auto& items = plat::devMenuItems();
-        for (size_t row = 0; row < items.size(); ++row)
-            if (items[row].id == id) {
-                const bool posted = plat::chooseDevMenuRow(int(row));
-                pass(1);
-                return posted;
-            }
-        return false;
     }
     static bool optionsSaved() { return plat::fileExists(kOptionsFileName); }
     static void forgetOptionsFile() { plat::removeFile(kOptionsFileName); }
@@ -106,7 +95,7 @@ TEST_F(DeveloperCommandsTest, ListedSwitchesSetTheirWordAndSaveUnlistedOnesChang
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         forgetOptionsFile();
-        ASSERT_TRUE(choose(c.id));
+        ASSERT_TRUE(chooseDeveloperItem(c.id));
         EXPECT_TRUE(c.holds());
         EXPECT_TRUE(optionsSaved());
     }
@@ -134,16 +123,16 @@ TEST_F(DeveloperCommandsTest, ListedSwitchesSetTheirWordAndSaveUnlistedOnesChang
 
 TEST_F(DeveloperCommandsTest, ControlKindsFlipAloneAndTheMenuTicksFollow) {
     g_uiSettings->controlOutlineMask = 0x101;
-    ASSERT_TRUE(choose(42051)); // "Text         "
+    ASSERT_TRUE(chooseDeveloperItem(42051)); // "Text         "
     EXPECT_EQ(g_uiSettings->controlOutlineMask, 0x103u);
     EXPECT_TRUE(plat::findDevMenuItem(42051)->checked);
-    ASSERT_TRUE(choose(42051));
+    ASSERT_TRUE(chooseDeveloperItem(42051));
     EXPECT_EQ(g_uiSettings->controlOutlineMask, 0x101u);
     EXPECT_FALSE(plat::findDevMenuItem(42051)->checked);
     EXPECT_TRUE(plat::findDevMenuItem(42058)->checked);
-    ASSERT_TRUE(choose(42005)); // a switch flips back on the second choice
+    ASSERT_TRUE(chooseDeveloperItem(42005)); // a switch flips back on the second choice
     EXPECT_EQ(g_uiSettings->outlinePresented, 1u);
-    ASSERT_TRUE(choose(42005));
+    ASSERT_TRUE(chooseDeveloperItem(42005));
     EXPECT_EQ(g_uiSettings->outlinePresented, 0u);
 }
 
@@ -163,7 +152,7 @@ TEST_F(DeveloperCommandsTest, LowBitDepthMasksKeepGreenABitShortAndRedrawTheScre
         SCOPED_TRACE(c.id);
         const std::string before = std::string(reinterpret_cast<const char*>(g_backBuffer.pixels),
                                                g_backBuffer.stride() * g_backBuffer.height);
-        ASSERT_TRUE(choose(c.id));
+        ASSERT_TRUE(chooseDeveloperItem(c.id));
         EXPECT_EQ(g_redShift.mask, c.red);
         EXPECT_EQ(g_greenShift.mask, c.green);
         EXPECT_EQ(g_blueShift.mask, c.blue);
@@ -180,7 +169,7 @@ TEST_F(DeveloperCommandsTest, TutorialResetClearsEveryHintAndSaves) {
     g_options->byte531 = 1;
     g_options->hintsOn = 1;
     forgetOptionsFile();
-    ASSERT_TRUE(choose(44100));
+    ASSERT_TRUE(chooseDeveloperItem(44100));
     EXPECT_EQ(uint32_t(g_options->tutorialFlag), 1u);
     for (uint8_t shown : g_options->tutorialProgress)
         EXPECT_EQ(shown, 0);
@@ -230,7 +219,7 @@ TEST_F(DeveloperCommandsTest, TwoByFourShotIsOnePictureOfTheSectionsAndTheViewEn
     const int32_t w = view->width, h = view->height, x = view->originX, y = view->originY;
     ASSERT_GT(w, 0);
     const std::vector<std::string> before = shotFiles();
-    ASSERT_TRUE(choose(44002));
+    ASSERT_TRUE(chooseDeveloperItem(44002));
     std::vector<std::string> after = shotFiles();
     ASSERT_EQ(after.size(), before.size() + 1);
     std::string name;
@@ -246,7 +235,7 @@ TEST_F(DeveloperCommandsTest, TwoByFourShotIsOnePictureOfTheSectionsAndTheViewEn
     EXPECT_TRUE(said().empty());
     // The shot counter is the one the full-screen shots use: the next shot takes the next number.
     const int number = std::atoi(name.c_str() + name.find('_') + 1);
-    ASSERT_TRUE(choose(44001));
+    ASSERT_TRUE(chooseDeveloperItem(44001));
     char next[8];
     std::snprintf(next, sizeof next, "%03d", number + 1);
     EXPECT_TRUE(plat::fileExists(formatMessage(getText(10), next)));
@@ -259,7 +248,7 @@ TEST_F(DeveloperCommandsTest, MultiShotRefusalsWriteNothingAndLeaveTheView) {
     const size_t files = shotFiles().size();
 
     g_developer.multiShotAlloc = [](size_t) -> void* { return nullptr; };
-    ASSERT_TRUE(choose(44003));
+    ASSERT_TRUE(chooseDeveloperItem(44003));
     EXPECT_EQ(shotFiles().size(), files);
     EXPECT_EQ(view->originX, x);
     EXPECT_EQ(view->originY, y);
@@ -272,7 +261,7 @@ TEST_F(DeveloperCommandsTest, MultiShotRefusalsWriteNothingAndLeaveTheView) {
     EXPECT_EQ(shotFiles().size(), files);
 
     setScreenMode(kTrainListScreen, 1);
-    ASSERT_TRUE(choose(44002));
+    ASSERT_TRUE(chooseDeveloperItem(44002));
     EXPECT_EQ(said(), std::vector<std::string>{getText(367)});
     EXPECT_EQ(shotFiles().size(), files);
 }
@@ -302,7 +291,7 @@ class StationAidsTest : public DeveloperCommandsTest {
 
 TEST_F(StationAidsTest, AidsActOnlyOnTheStationScreenAndOnlyOnItsPicture) {
     // Off the station screen the aids are greyed, and a command that comes anyway does nothing.
-    EXPECT_FALSE(choose(44300));
+    EXPECT_FALSE(chooseDeveloperItem(44300));
     handleDeveloperMenuCommand(44300);
     handleDeveloperMenuCommand(44402);
     EXPECT_EQ(shownStationId(), 0u);
@@ -310,22 +299,22 @@ TEST_F(StationAidsTest, AidsActOnlyOnTheStationScreenAndOnlyOnItsPicture) {
     showStation();
     const uint32_t shared = getStation(uint32_t(station))->improvements;
     const uint64_t hash = computeWorldHash();
-    ASSERT_TRUE(choose(44300)); // "Add all buildings"
+    ASSERT_TRUE(chooseDeveloperItem(44300)); // "Add all buildings"
     for (int n : {3, 7, 9, 20, 22})
         EXPECT_TRUE((shownStationMask() >> n) & 1) << n;
-    ASSERT_TRUE(choose(44317)); // "Saloon": owned now, so removed
+    ASSERT_TRUE(chooseDeveloperItem(44317)); // "Saloon": owned now, so removed
     EXPECT_FALSE((shownStationMask() >> 7) & 1);
     EXPECT_FALSE(plat::findDevMenuItem(44317)->checked);
-    ASSERT_TRUE(choose(44317));
+    ASSERT_TRUE(chooseDeveloperItem(44317));
     EXPECT_TRUE(plat::findDevMenuItem(44317)->checked);
-    ASSERT_TRUE(choose(44383)); // "Landscape 4"
+    ASSERT_TRUE(chooseDeveloperItem(44383)); // "Landscape 4"
     EXPECT_EQ(shownStationBackground(), 3);
     EXPECT_TRUE(plat::findDevMenuItem(44383)->checked);
-    ASSERT_TRUE(choose(44402)); // "Mission Revival"
+    ASSERT_TRUE(chooseDeveloperItem(44402)); // "Mission Revival"
     EXPECT_EQ(shownStationArtStyle(), 2);
     EXPECT_TRUE(plat::findDevMenuItem(44402)->checked);
     EXPECT_FALSE(plat::findDevMenuItem(44400)->checked);
-    ASSERT_TRUE(choose(44301)); // "Remove all buildings"
+    ASSERT_TRUE(chooseDeveloperItem(44301)); // "Remove all buildings"
     EXPECT_EQ(shownStationMask() & 0x3FFFFFu & ~((1u << 12) | (1u << 13) | (1u << 14)), 0u);
     // The world never saw any of it.
     EXPECT_EQ(getStation(uint32_t(station))->improvements, shared);
@@ -340,7 +329,7 @@ TEST_F(StationAidsTest, WithTwoSeatsTheEditorSwitchAndTheAidsAreGreyedAndDoNothi
     EXPECT_FALSE(plat::findDevMenuItem(42006)->enabled);
     EXPECT_FALSE(plat::findDevMenuItem(44300)->enabled);
     EXPECT_FALSE(plat::findDevMenuItem(44405)->enabled);
-    EXPECT_FALSE(choose(44300));
+    EXPECT_FALSE(chooseDeveloperItem(44300));
     forgetOptionsFile();
     for (uint32_t id : {44300u, 44301u, 44310u, 44385u, 44405u, 42006u})
         handleDeveloperMenuCommand(id);
@@ -351,7 +340,7 @@ TEST_F(StationAidsTest, WithTwoSeatsTheEditorSwitchAndTheAidsAreGreyedAndDoNothi
     EXPECT_FALSE(optionsSaved()) << "a refused switch saves nothing";
     // This machine's own switches stay.
     EXPECT_TRUE(plat::findDevMenuItem(42005)->enabled);
-    ASSERT_TRUE(choose(42217));
+    ASSERT_TRUE(chooseDeveloperItem(42217));
     EXPECT_EQ(g_developer.testVariable1, 7u);
     g_netPlayerCount = seats;
     syncDebugMenuChecks();
@@ -360,10 +349,10 @@ TEST_F(StationAidsTest, WithTwoSeatsTheEditorSwitchAndTheAidsAreGreyedAndDoNothi
 
 TEST_F(DeveloperCommandsTest, TheEditorSwitchGoesBothWaysAndSaves) {
     forgetOptionsFile();
-    ASSERT_TRUE(choose(42006));
+    ASSERT_TRUE(chooseDeveloperItem(42006));
     EXPECT_TRUE(g_mapEditorMode);
     EXPECT_TRUE(optionsSaved());
-    ASSERT_TRUE(choose(42006));
+    ASSERT_TRUE(chooseDeveloperItem(42006));
     EXPECT_FALSE(g_mapEditorMode);
 }
 

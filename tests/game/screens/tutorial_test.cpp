@@ -1,9 +1,10 @@
-// The tutorial as a player meets it: its map chosen for a new single-player game on the set-up screen,
-// the opening once per installation, and the hints the clock and the player's doing bring up.
+// The tutorial as a player meets it: the kit's tutorial map chosen for a new single-player game on the
+// set-up screen, the opening once per installation until the developer menu resets the tutorial, and
+// the hints the clock and the player's doing bring up.
 #include "economy/economy_records.h"
+#include "game/screens/developer_menu.h"
 #include "game/screens/main_screen_fixture.h"
 #include "game/screens/setup_chooser.h"
-#include "game/screens/tutorial_world.h"
 
 #include "engine/hooks.h"
 #include "engine/language.h"
@@ -13,21 +14,26 @@
 #include "mapview/map_view.h"
 #include "mapview/tool_overlay.h"
 #include "platform/window.h"
-#include "screens/file_windows_ids.h"
 #include "screens/main_screen.h"
 #include "screens/setup_screen.h"
 #include "screens/setup_window_ids.h"
 #include "screens/side_list.h"
 #include "ui/list_box.h"
 #include "ui/map_section.h"
+#include "world/event_records.h"
+#include "world/map_grid.h"
 #include "world/messages.h"
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <tuple>
 #include <vector>
 
 namespace {
+
+// The kit's tutorial map, as the set-up screen's chooser lists it.
+constexpr const char* kTutorialMap = "KITCOURSE";
 
 // A step run inside the file chooser's loop once it is up; true once it has done its part.
 std::function<bool()> g_inChooser;
@@ -56,21 +62,18 @@ class Tutorial : public MainScreenTest {
         g_inChooser = nullptr;
         MainScreenTest::TearDown();
     }
-    // The program started in a folder holding the tutorial's map, on the set-up screen.
-    void startWithTutorialMap() {
-        writeKit();
-        ASSERT_TRUE(tutorial_world::writeTutorialMap());
-        startAtSetUpScreen();
-    }
-    // Single player, a new game, the tutorial's map chosen, start: the main map screen.
+    // The set-up screen's hints, which come up by its clock, answered; single player, a new game, the
+    // tutorial's map chosen, start: the main map screen.
     static void startTutorialGame() {
         g_engineHooks.idle = idleStep;
+        plat::advanceFakeTime(4000);
+        pass();
         click(770, 710);
         click(620, 488);
-        g_inChooser = [] { return clickSetupChooserRow(tutorial_world::kMapName); };
+        g_inChooser = [] { return clickSetupChooserRow(kTutorialMap); };
         const auto [x, y] = centreOf(kSetupChooseMap);
         click(x, y);
-        ASSERT_EQ(std::string(g_gameSetup.name), tutorial_world::kMapName);
+        ASSERT_EQ(std::string(g_gameSetup.name), kTutorialMap);
         g_boxTexts.clear();
         click(930, 630);
         ASSERT_EQ(g_screenMode, kMainMapScreenMode);
@@ -78,11 +81,17 @@ class Tutorial : public MainScreenTest {
         ASSERT_EQ(getPlayerCount(), 2);
         ASSERT_EQ(g_gameState.date.year, 1870);
     }
-    static int64_t boxesShown(const char* text) {
+    // The map's opening: the message of its event of trigger kind 6.
+    static std::string openingText() {
+        for (uint32_t id = g_eventTable->firstId(); id; id = g_eventTable->nextId(id))
+            if (getEvent(id)->trigger == 6) return eventTexts(id).messages[0];
+        return {};
+    }
+    static int64_t boxesShown(const std::string& text) {
         return std::count_if(g_boxTexts.begin(), g_boxTexts.end(),
                              [&](const std::string& t) { return t.find(text) != std::string::npos; });
     }
-    static bool boxShown(int32_t text) { return boxesShown(getText(uint32_t(text))) > 0; }
+    static bool boxShown(int32_t text) { return boxesShown(std::string(getText(uint32_t(text)))) > 0; }
     // Idles until every waiting game message has been shown.
     static void shownAll() {
         pass();
@@ -92,32 +101,44 @@ class Tutorial : public MainScreenTest {
     }
 };
 
-// The opening runs in the first tutorial game of an installation; after the program is shut down and
-// started again in the same folder, a new tutorial game goes without it.
-TEST_F(Tutorial, TheOpeningRunsOncePerInstallation) {
-    startWithTutorialMap();
-    ASSERT_EQ(g_options->tutorialStarted, 0);
-    startTutorialGame();
-    shownAll();
-    EXPECT_EQ(g_options->tutorialStarted, 1);
-    EXPECT_EQ(g_gameState.tutorial, 1) << "the game's tutorial flag";
-    // Every new game from a map runs its events of trigger kind 6 once; the tutorial's opening again.
-    EXPECT_EQ(boxesShown(tutorial_world::kOpeningText), 2) << "the opening's events of trigger kind 6 ran";
-
-    shutdownGame();
-    startAtSetUpScreen();
-    EXPECT_EQ(g_options->tutorialStarted, 1) << "the options file keeps the flag";
-    startTutorialGame();
-    shownAll();
-    EXPECT_EQ(g_gameState.tutorial, 0) << "the opening ran a second time";
-    EXPECT_EQ(boxesShown(tutorial_world::kOpeningText), 1);
+// The opening runs in the first tutorial game of an installation, with hint 1 after it; after the program
+// is shut down and started again in the same folder, a new tutorial game goes without them, until the
+// developer menu's "Reset the tutorial": the next tutorial game opens as the first did.
+TEST_F(Tutorial, TheOpeningRunsOncePerInstallationUntilTheTutorialIsReset) {
+    struct Game {
+        const char* what;
+        bool reset; // "Reset the tutorial" chosen from the developer menu in the game before
+        bool opens;
+    };
+    const Game games[] = {{"the installation's first tutorial game", false, true},
+                          {"a new tutorial game after the program started again", false, false},
+                          {"a new tutorial game after the reset", true, true}};
+    for (const Game& game : games) {
+        SCOPED_TRACE(game.what);
+        if (&game != games) {
+            if (game.reset) ASSERT_TRUE(chooseDeveloperItem(44100)) << "Reset the tutorial";
+            shutdownGame();
+        }
+        startAtSetUpScreen();
+        EXPECT_EQ(g_options->byte531, game.opens ? 0 : 1)
+            << "the tutorial-started flag the options file keeps";
+        startTutorialGame();
+        shownAll();
+        const std::string opening = openingText();
+        ASSERT_FALSE(opening.empty()) << "the map's opening, an event of trigger kind 6";
+        EXPECT_EQ(g_options->byte531, 1);
+        EXPECT_EQ(g_gameState.tutorial, game.opens ? 1 : 0) << "the game's tutorial flag";
+        // Every new game from a map runs its events of trigger kind 6 once; the tutorial's start again.
+        EXPECT_EQ(boxesShown(opening), game.opens ? 2 : 1) << "the opening's events of trigger kind 6";
+        EXPECT_EQ(boxShown(2421), game.opens) << "hint 1";
+    }
 }
 
 // Each step of the tutorial game, in order, and the hint it brings up: the clock's (the first idle,
 // 30 s, 10 s with the select tool, 600 s for the late-tutorial flag) and the player's (a company founded
 // from the company tab's row, track dragged out with the track tool, cash run down).
 TEST_F(Tutorial, HintsComeUpByTheClockAndThePlayersDoing) {
-    startWithTutorialMap();
+    startAtSetUpScreen();
     startTutorialGame();
     ASSERT_EQ(g_gameState.tutorial, 1);
     struct Step {

@@ -83,8 +83,8 @@ TEST_F(HeadlessWorldTest, EachKitMapLoadsToItsPinnedHashDrawingNothing) {
     ASSERT_TRUE(writeKitFolder(root.path));
     g_idleCalls = 0; // the kit, built by the first test to ask, saves through the world's files
     const std::map<std::string, std::string> pins = pinnedKitHashes();
-    for (const char* map : {"KITBENCH", "KITVALE", "KITTOWNS", "KITERA1", "KITSMALL", "KITPLAY", "KITCOMMON",
-                            "KITDELTA", "KITBRAES"}) {
+    for (const char* map : {"KITBENCH", "KITVALE", "KITTOWNS", "KITERA1", "KITSMALL", "KITPLAY", "KITCOURSE",
+                            "KITCOMMON", "KITDELTA", "KITBRAES"}) {
         SCOPED_TRACE(map);
         ASSERT_EQ(pins.count(map), 1u) << "no pin for the map";
         ASSERT_TRUE(loadWorldFile((std::string("maps\\") + map + ".MP2").c_str(), false)) << g_worldFileError;

@@ -147,6 +147,7 @@ TEST_F(LoadedTerrainTest, EachKitMapLoadsToThePinnedDerivedTerrain) {
         {"maps\\#E18CAMP.MP2", "2e0c80c9f96245eb"},
         {"maps\\KITBRAES.MP2", "976ed8980dc3c442"},
         {"maps\\KITCOMMON.MP2", "9b8dc50eb69e2475"},
+        {"maps\\KITCOURSE.MP2", "3fd5e31e74c3bb34"},
         {"maps\\KITDELTA.MP2", "d04fd319dd27753a"},
         {"maps\\KITEVENT.MP2", "f0b25c1e6f9a8783"},
         {"maps\\KITPLAY.MP2", "5c2a573b95d440b2"},
