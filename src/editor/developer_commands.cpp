@@ -205,7 +205,7 @@ void resetTutorial() {
     OptionsRecord& o = *g_options;
     o.tutorialFlag = 1;
     std::memset(o.tutorialProgress, 0, sizeof o.tutorialProgress);
-    o.byte531 = 0;
+    o.tutorialStarted = 0;
     saveOptionsFile();
 }
 

@@ -180,8 +180,8 @@ void applyMachineDefaults() {
     o.hintsOn = 1;
     o.yearEndReport = o.coinSound = o.mapFrame = o.firstMapDisplay = o.secondMapDisplay = 0;
     o.centreOnSelection = 1;
-    o.territoryOverlay = o.quietCash = o.tutorialStarted = 0;
-    o.byte531 = 0;
+    o.territoryOverlay = o.quietCash = o.byte530 = 0;
+    o.tutorialStarted = 0;
     o.speedRating = rating;
     o.slowMachine = rating < 180;
     o.simulatedPacketLoss = o.simulatedThroughput = o.option548 = o.option552 = 0;

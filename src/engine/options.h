@@ -53,8 +53,8 @@ struct OptionsRecord {
     uint8_t centreOnSelection; // the main view centres on what is selected
     uint8_t territoryOverlay;
     uint8_t quietCash;       // the cash sound at volume 75
-    uint8_t tutorialStarted; // unused: the tutorial-started flag is byte531, the byte its reset clears
-    uint8_t byte531;         // the tutorial has been started on this installation
+    uint8_t byte530;         // unused: an older installation kept the tutorial-started flag here
+    uint8_t tutorialStarted; // started on this installation; the tutorial's reset clears it
     uint32_t speedRating;
     uint32_t slowMachine;         // rating below 180
     uint32_t simulatedPacketLoss; // 42390-42396
@@ -96,7 +96,7 @@ static_assert(offsetof(OptionsRecord, simulatedLag) == 447);
 static_assert(offsetof(OptionsRecord, option467) == 467);
 static_assert(offsetof(OptionsRecord, text471) == 471);
 static_assert(offsetof(OptionsRecord, tutorialProgress) == 502);
-static_assert(offsetof(OptionsRecord, hintsOn) == 521 && offsetof(OptionsRecord, tutorialStarted) == 530);
+static_assert(offsetof(OptionsRecord, hintsOn) == 521 && offsetof(OptionsRecord, tutorialStarted) == 531);
 static_assert(offsetof(OptionsRecord, lateTutorial) == 578);
 static_assert(offsetof(OptionsRecord, speedRating) == 532);
 static_assert(offsetof(OptionsRecord, devSwitch42410) == 560);

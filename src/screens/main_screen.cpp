@@ -536,13 +536,13 @@ uint32_t activation(UiEvent* e) {
 // The tutorial's start, once per installation, in the game made for it. Its flag is options byte 531, the
 // byte "Reset the tutorial" clears, so that the reset lets it start again.
 bool startTutorialOnce() {
-    if (!g_options || g_options->byte531) return false;
+    if (!g_options || g_options->tutorialStarted) return false;
     const GameDate d = g_gameState.date;
     if (d.year != 1870 || d.month > 2 || g_mapWidth != 300 || g_mapHeight != 300 || getPlayerCount() != 2 ||
         getSeatCount() != 1 || !g_gameState.startedFromMap)
         return false;
     g_gameState.tutorial = 1;
-    g_options->byte531 = 1;
+    g_options->tutorialStarted = 1;
     saveOptionsFile();
     runEventsForTrigger(6);
     return true;

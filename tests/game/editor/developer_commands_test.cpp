@@ -166,14 +166,14 @@ TEST_F(DeveloperCommandsTest, LowBitDepthMasksKeepGreenABitShortAndRedrawTheScre
 TEST_F(DeveloperCommandsTest, TutorialResetClearsEveryHintAndSaves) {
     g_options->tutorialFlag = 0;
     std::memset(g_options->tutorialProgress, 1, sizeof g_options->tutorialProgress);
-    g_options->byte531 = 1;
+    g_options->tutorialStarted = 1;
     g_options->hintsOn = 1;
     forgetOptionsFile();
     ASSERT_TRUE(chooseDeveloperItem(44100));
     EXPECT_EQ(uint32_t(g_options->tutorialFlag), 1u);
     for (uint8_t shown : g_options->tutorialProgress)
         EXPECT_EQ(shown, 0);
-    EXPECT_EQ(g_options->byte531, 0);
+    EXPECT_EQ(g_options->tutorialStarted, 0);
     EXPECT_EQ(g_options->hintsOn, 1);
     EXPECT_TRUE(optionsSaved());
 }

@@ -120,13 +120,13 @@ TEST_F(Tutorial, TheOpeningRunsOncePerInstallationUntilTheTutorialIsReset) {
             shutdownGame();
         }
         startAtSetUpScreen();
-        EXPECT_EQ(g_options->byte531, game.opens ? 0 : 1)
+        EXPECT_EQ(g_options->tutorialStarted, game.opens ? 0 : 1)
             << "the tutorial-started flag the options file keeps";
         startTutorialGame();
         shownAll();
         const std::string opening = openingText();
         ASSERT_FALSE(opening.empty()) << "the map's opening, an event of trigger kind 6";
-        EXPECT_EQ(g_options->byte531, 1);
+        EXPECT_EQ(g_options->tutorialStarted, 1);
         EXPECT_EQ(g_gameState.tutorial, game.opens ? 1 : 0) << "the game's tutorial flag";
         // Every new game from a map runs its events of trigger kind 6 once; the tutorial's start again.
         EXPECT_EQ(boxesShown(opening), game.opens ? 2 : 1) << "the opening's events of trigger kind 6";
