@@ -496,24 +496,6 @@ bool connected(uint32_t company, uint32_t t, uint32_t other, uint32_t city) {
     return false;
 }
 
-// The world's loads: every company's tally, this year or since founding.
-int32_t worldLoads(bool thisYear) {
-    uint32_t sum = 0;
-    for (uint32_t id = g_companyTable ? g_companyTable->firstId() : 0; id; id = g_companyTable->nextId(id))
-        if (liveCompany(id))
-            sum += uint32_t(thisYear ? getCompany(id)->loadsThisYear : getCompany(id)->loads);
-    return int32_t(sum);
-}
-
-// Loads delivered into a territory, summed over the companies' blocks for it.
-int32_t territoryLoadsIn(uint32_t territory, bool thisYear) {
-    uint32_t sum = 0;
-    for (uint32_t id = g_companyTable ? g_companyTable->firstId() : 0; id; id = g_companyTable->nextId(id))
-        if (liveCompany(id))
-            sum += uint32_t(blockCounter(getCompany(id), territory, thisYear ? kLoadsInThisYear : kLoadsIn));
-    return int32_t(sum);
-}
-
 // Track cells a train has passed: their pieces carry the passage bit (bit 7 of the flag byte).
 int32_t visitedTrackCells() {
     int32_t n = 0;
@@ -578,9 +560,9 @@ int32_t wordValue(uint32_t word, int32_t parameter, uint32_t company, uint32_t p
     case 12:
         return g_gameState.interestLevel;
     case 13:
-        return worldLoads(true);
+        return int32_t(g_gameState.worldLoadsThisYear);
     case 14:
-        return worldLoads(false);
+        return int32_t(g_gameState.worldLoads);
     case 15:
         return g_gameState.worldTrackCells;
     case 16:
@@ -639,9 +621,9 @@ int32_t wordValue(uint32_t word, int32_t parameter, uint32_t company, uint32_t p
         case 64:
             return int32_t(t->trackPieces);
         case 65:
-            return territoryLoadsIn(territory, true);
+            return t->counters[kTerritoryLoadsThisYear];
         case 66:
-            return territoryLoadsIn(territory, false);
+            return int32_t(Territory::loadsTotal(t));
         case 67:
             return liveTerritory(uint32_t(parameter)) && connected(0, territory, uint32_t(parameter), 0);
         case 68:

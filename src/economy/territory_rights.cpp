@@ -138,7 +138,10 @@ void Company::recordLoadsHauled(Company* company, int32_t loads, int32_t carDist
             }
     }
     if (Territory* t = haveDestination ? territoryById(destination) : nullptr)
-        t->counters[kTerritoryLoadsThisYear] = uint16_t(t->counters[kTerritoryLoadsThisYear] + n);
+        Territory::addLoads(t, uint32_t(loads));
+    // The world's totals outlive the companies, which may be dissolved or merged, and their 16-bit blocks.
+    g_gameState.worldLoads += uint32_t(loads);
+    g_gameState.worldLoadsThisYear += uint32_t(loads);
 }
 
 int32_t Company::territoryGoodwill(const Company* company, uint32_t territory) {

@@ -8,8 +8,6 @@
 constexpr int16_t kNeutralGoodwill = 5000;
 constexpr uint8_t kAllRights = 15; // trains, track, buildings, stations
 constexpr int32_t kCargoCounters = 44;
-// The territory counter of loads delivered into it this year (cleared by the yearly pass).
-constexpr int kTerritoryLoadsThisYear = 3;
 
 constexpr int32_t kRightsTooDearText = 2287; // %1 price, %2 cash
 constexpr int32_t kAccessIntroText = 2714;   // %1 the other company

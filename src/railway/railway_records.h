@@ -221,6 +221,10 @@ static_assert(sizeof(City) == sizeof(CityRecord) && std::is_standard_layout_v<Ci
 struct Territory : TerritoryRecord {
     static void init(Territory* territory, uint32_t id);
     static void clearCount(Territory* territory);
+    // Loads delivered into the territory since the game began, and their booking (this year's u16 and
+    // the total, which wraps at 32 bits).
+    static uint32_t loadsTotal(const Territory* territory);
+    static void addLoads(Territory* territory, uint32_t loads);
     // Floods the territory with water from its lowest cell up to level above that cell's mean height
     // (railway/territory.cpp); a territory with no cells is left as it is.
     static void floodFromLowestCell(uint32_t territory, int32_t level);

@@ -74,7 +74,18 @@ uint32_t createTerritory() {
 }
 
 void Territory::clearCount(Territory* t) {
-    t->counters[3] = 0;
+    t->counters[kTerritoryLoadsThisYear] = 0;
+}
+
+uint32_t Territory::loadsTotal(const Territory* t) {
+    return uint32_t(t->counters[kTerritoryLoadsLow]) | uint32_t(t->counters[kTerritoryLoadsHigh]) << 16;
+}
+
+void Territory::addLoads(Territory* t, uint32_t loads) {
+    t->counters[kTerritoryLoadsThisYear] = uint16_t(t->counters[kTerritoryLoadsThisYear] + loads);
+    const uint32_t total = loadsTotal(t) + loads;
+    t->counters[kTerritoryLoadsLow] = uint16_t(total);
+    t->counters[kTerritoryLoadsHigh] = uint16_t(total >> 16);
 }
 
 int32_t countEnabledTerritories() {

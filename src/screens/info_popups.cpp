@@ -548,11 +548,13 @@ int32_t goodwillLevelText(int32_t goodwill) {
 std::string territoryInfoText(uint32_t territoryId) {
     const Territory* t = territoryById(territoryId);
     if (!t || !t->inUse) return {};
+    // Goodwill and prices are a company's: a player without one reads the name and the rights alone.
     const Company* c = playersCompany();
-    const int32_t goodwill = c ? Company::territoryGoodwill(c, territoryId) : 0;
-    std::string s = formatMessage("%1\n\n%2\n\n{[HJL]%3:}{[HJR]%4}\n\n", text(2351).c_str(),
-                                  nameOf(t->name, sizeof t->name).c_str(), text(2352).c_str(),
-                                  text(goodwillLevelText(goodwill)).c_str());
+    std::string s =
+        formatMessage("%1\n\n%2\n\n", text(2351).c_str(), nameOf(t->name, sizeof t->name).c_str());
+    if (c)
+        s += formatMessage("{[HJL]%1:}{[HJR]%2}\n\n", text(2352).c_str(),
+                           text(goodwillLevelText(Company::territoryGoodwill(c, territoryId))).c_str());
     const uint8_t held = c ? c->territories[territoryId].access : 0;
     // Rights sold as one package show as one line under one name and price.
     const bool single = t->sellsRightsSingly != 0;
@@ -560,12 +562,11 @@ std::string territoryInfoText(uint32_t territoryId) {
     for (int32_t r = 0; r < rights; ++r)
         s += formatMessage("{[HJL]%1:}{[HJR]%2}\n", text(single ? 2452 + r : 2353).c_str(),
                            text(held & (1u << r) ? 452 : 453).c_str());
-    const uint32_t buyer = c ? c->id : 0;
-    for (uint32_t r = 0; r < uint32_t(rights); ++r) {
+    for (uint32_t r = 0; c && r < uint32_t(rights); ++r) {
         const bool offered = r < 2 && t->settingFlags[r] != 0;
         if ((single ? (held & (1u << r)) : held) || !offered) continue;
         std::string price;
-        formatMoney(price, 2, territoryRightsPrice(buyer, territoryId, r), 40);
+        formatMoney(price, 2, territoryRightsPrice(c->id, territoryId, r), 40);
         s += text(2) + formatMessage(text(single ? 2459 + int32_t(r) : 2349), price.c_str());
     }
     if (g_scenario.specialCargo)

@@ -214,6 +214,7 @@ void runYearlyUpdate() {
     forEachInOrder<Company>(g_companyTable, [](Company* c) { Company::openYear(c); });
     forEachInOrder<Train>(g_trainTable, [](Train* t) { Train::clearStatistics(t); });
     forEachInOrder<Territory>(g_territoryTable, [](Territory* t) { Territory::clearCount(t); });
+    gs.worldLoadsThisYear = 0;
     if (!g_scenario.noCityGrowth) updateAllCities(0);
     runWeeklyUpdate();
     forEachInOrder<Building>(g_buildingTable, [](Building* b) { Building::recalculate(b); });

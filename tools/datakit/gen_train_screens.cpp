@@ -4,7 +4,7 @@
 // set "tdmisc.imb", its switches "tdedit.imb", the stops' cargo pictures "side08_2.imb" and car
 // pictures "side10_7.imb", the list's "trainlst.imb" (0 backdrop, 2-5 row backgrounds, 6 the
 // consist's end), the rows' unit pictures "side15_1.imb" and buttons "trndbut.imb" (10/11 delete and
-// replace, 12/13 and 14/15 the years).
+// replace, 12/13 and 14/15 the years), and the train pop-up's consist pictures "side05_0.imb".
 #include "datakit/gen_images.h"
 #include "datakit/gen_train_art.h"
 #include "datakit/gen_ui_art.h"
@@ -40,6 +40,22 @@ Bytes unitPictureSet(uint32_t w, uint32_t h, int32_t y) {
     std::vector<ImageSource> images(size_t(last) + 1, imageOf(Canvas(4, 4), y));
     for (const CarType& t : kCarTypes)
         if (t.imageIndex != 0xFFFF) images[t.imageIndex] = imageOf(carSideView(t, int(w), int(h)), y);
+    return encodeImageSet(images);
+}
+
+// The train pop-up's consist, one picture per unit picture index: each unit as long as it is at one
+// scale, its wheels on the row's foot (rowHeight below the origin), so units set one pixel apart read
+// as the train they make.
+Bytes consistPictureSet(double scale, int32_t rowHeight) {
+    int last = 0;
+    for (const CarType& t : kCarTypes)
+        if (t.imageIndex != 0xFFFF) last = std::max(last, int(t.imageIndex));
+    std::vector<ImageSource> images(size_t(last) + 1, imageOf(Canvas(4, 4)));
+    for (const CarType& t : kCarTypes)
+        if (t.imageIndex != 0xFFFF) {
+            const Canvas side = carSideViewAt(t, scale);
+            images[t.imageIndex] = imageOf(side, rowHeight - int32_t(side.height));
+        }
     return encodeImageSet(images);
 }
 
@@ -333,6 +349,8 @@ void writeTrainScreenImages(Output& out) {
     // From the row's top pixel down to the line its name starts on (41), clear of the name.
     out.addPackItem(kMainPack, "side11_8.imb", unitPictureSet(120, 40, 40));
     out.addPackItem(kMainPack, "side15_1.imb", unitPictureSet(48, 20, 0));
+    // In the 20 pixels the pop-up leaves between its title and its lines.
+    out.addPackItem(kMainPack, "side05_0.imb", consistPictureSet(1.3, 18));
     out.addPackItem(kMainPack, "td_steam.imb", cabs(0));
     out.addPackItem(kMainPack, "td_diese.imb", cabs(1));
     out.addPackItem(kMainPack, "td_elect.imb", cabs(2));

@@ -338,13 +338,18 @@ struct GameStateBlock {
     uint8_t scenarioFeatures;
     // ours: above 0, statistic 10 shows divided by 100
     int32_t statisticScale;
-    uint8_t pad14909[15];
+    // ours: the loads delivered anywhere since the game began, and this year (cleared by the yearly pass)
+    uint32_t worldLoads;
+    uint32_t worldLoadsThisYear;
+    uint8_t pad14917[7];
     // ours: 1 = the scenario withholds the manager; 0, as a file that never set them holds, may be hired.
     uint8_t managerWithheld[40];
 };
 static_assert(sizeof(GameStateBlock) == 14964 && offsetof(GameStateBlock, managerWithheld) == 14924);
 static_assert(offsetof(GameStateBlock, demandFigures) == 14884 &&
-              offsetof(GameStateBlock, statisticScale) == 14905);
+              offsetof(GameStateBlock, statisticScale) == 14905 &&
+              offsetof(GameStateBlock, worldLoads) == 14909 &&
+              offsetof(GameStateBlock, worldLoadsThisYear) == 14913);
 static_assert(offsetof(GameStateBlock, date) == 16 && offsetof(GameStateBlock, startDate) == 32);
 static_assert(offsetof(GameStateBlock, speed) == 38 && offsetof(GameStateBlock, v50) == 50);
 static_assert(offsetof(GameStateBlock, priceLevel) == 233 && offsetof(GameStateBlock, cargoAvailable) == 237);

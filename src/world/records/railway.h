@@ -392,8 +392,10 @@ struct TerritoryRecord {
     // Right r offered for sale (1 at creation); only the train (0) and track (1) rights are sold, so 2 and 3
     // are switches no sale reads.
     uint8_t settingFlags[4];
-    uint32_t cellCount;   // non-water cells
-    uint16_t counters[4]; // [1] the goodwill setting, [3] the loads delivered this year
+    uint32_t cellCount; // non-water cells
+    // [0] and [2] the low and high halves of the loads delivered into it since the game began (a u32),
+    // [1] the goodwill setting, [3] the loads delivered into it this year
+    uint16_t counters[4];
     // The territory's value word; the world core keeps its track-piece tally there.
     uint32_t trackPieces;
     EffectPercentages effects;
@@ -409,4 +411,7 @@ constexpr int32_t kMaxTerritories = 32;
 // The territory's goodwill setting, typed in the map editor as a percentage and kept × 100 (0 = neutral,
 // or 100 to 10000).
 constexpr int kTerritoryGoodwillCounter = 1;
+constexpr int kTerritoryLoadsLow = 0, kTerritoryLoadsHigh = 2;
+// Cleared by the yearly pass.
+constexpr int kTerritoryLoadsThisYear = 3;
 #pragma pack(pop)

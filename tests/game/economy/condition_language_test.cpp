@@ -1,3 +1,4 @@
+#include "condition_run.h"
 #include "economy/condition_language.h"
 #include "economy/economy_records.h"
 #include "economy_fixture.h"
@@ -21,17 +22,9 @@ class ConditionTest : public EconomyTest {
             lng += std::to_string(n) + " \"E" + std::to_string(n) + " %1 %2\"\n";
         useTexts(lng);
     }
-    // Tokenises and evaluates; the result, or the message when either step fails.
     static std::string run(const std::string& text, uint32_t company = 0, uint32_t player = 0,
                            uint32_t territory = 0) {
-        std::vector<uint32_t> ids;
-        std::vector<int32_t> values;
-        std::string message;
-        if (!tokenizeCondition(text, ids, values, message)) return message;
-        int32_t result = 0;
-        if (!evaluateConditionTokens(nullptr, ids, values, company, player, territory, message, result))
-            return message;
-        return std::to_string(result);
+        return runCondition(text, company, player, territory);
     }
 };
 
@@ -136,9 +129,11 @@ TEST_F(ConditionTest, WorldTerritoryAndTallyWords) {
     const uint32_t other = foundCompany();
     const uint32_t home = addTerritory(), away = addTerritory();
     Company* c = getCompany(company);
-    c->loadsThisYear = 7;
-    c->loads = 30;
-    getCompany(other)->loads = 12;
+    // The world's and the territory's own totals, the territory's across the halves of its u32.
+    g_gameState.worldLoadsThisYear = 7;
+    g_gameState.worldLoads = 70000;
+    Territory::addLoads(getTerritory(home), 65530);
+    Territory::addLoads(getTerritory(home), 15);
     c->carDistance = 100;
     c->carDistanceSpeed = 4500;
     c->trackAllowance = 250;
@@ -171,7 +166,7 @@ TEST_F(ConditionTest, WorldTerritoryAndTallyWords) {
         std::string expected;
     } cases[] = {
         {"GameLoadsHauledThisYear", 0, 0, 0, "7"},
-        {"GameLoadsHauledLifetime", 0, 0, 0, "42"},
+        {"GameLoadsHauledLifetime", 0, 0, 0, "70000"},
         {"GameVariable3", 0, 0, 0, "-40"},
         {"PlayerVariable2", 0, player, 0, "77"},
         {"TerritoryVariable4", 0, 0, home, "5"},
@@ -183,7 +178,8 @@ TEST_F(ConditionTest, WorldTerritoryAndTallyWords) {
         {"CompanyTerritoryTrackCells", company, 0, home, "17"},
         {"CompanyTerritoryLoadsHauledThisYear", company, 0, home, "3"},
         {"CompanyTerritoryLoadsHauledLifetime", company, 0, home, "9"},
-        {"TerritoryLoadsHauledToLifetime", 0, 0, home, "9"},
+        {"TerritoryLoadsHauledToLifetime", 0, 0, home, "65545"},
+        {"TerritoryLoadsHauledToThisYear", 0, 0, home, "9"},
         {"CompanyTerritoryLoadsHauledToLifetimeFromTerritory(" + awayId + ")", company, 0, home, "4"},
         {"CompanyTerritoryLoadsHauledLifetimeBetweenTerritory(" + awayId + ")", company, 0, home, "10"},
         {"CompanyTerritoryLoadsHauledFromLifetimeToTerritory(" + awayId + ")", company, 0, home, "6"},

@@ -6,6 +6,7 @@
 #include "economy/economy_calls.h"
 #include "economy/economy_records.h"
 #include "economy/event_effects.h"
+#include "game/economy/condition_run.h"
 #include "game/game_fixture.h"
 #include "railway/city.h"
 #include "railway/railway_commands.h"
@@ -86,12 +87,8 @@ TEST_F(PlayMap, RevenueInTheYearWinsAtTheThirdLevel) {
 }
 
 // The line a new player builds: track between the towns, a station at each end and a train bought
-// with the default route, as the whole-game run builds it. Its cars must take the towns' cargo, so
-// the year's end finds revenue booked and decides the scenario.
-TEST_F(PlayMap, ATrainOnTheDefaultRouteCarriesTheTownsCargoAndWins) {
-    const uint32_t chairman = uint32_t(getRosterPlayer(0)->id);
-    const uint32_t company = createCompany(int32_t(chairman), -1, "Two Towns Line", 2000000);
-    ASSERT_NE(company, 0u);
+// with the default route, as the whole-game run builds it, sent on its way.
+void buildTheTownsLine(uint32_t company) {
     LayTrackCommand track{};
     initGameCommand(&track, LayTrackCommand::kId, sizeof track);
     track.company = int8_t(company);
@@ -120,6 +117,16 @@ TEST_F(PlayMap, ATrainOnTheDefaultRouteCarriesTheTownsCargoAndWins) {
     initGameCommand(&release, ReleaseTrainCommand::kId, sizeof release);
     release.train = uint16_t(g_trainTable->firstId());
     executeGameCommand(&release);
+}
+
+// The towns' cargo on the line: its cars must take it, so the year's end finds revenue booked and
+// decides the scenario.
+TEST_F(PlayMap, ATrainOnTheDefaultRouteCarriesTheTownsCargoAndWins) {
+    const uint32_t chairman = uint32_t(getRosterPlayer(0)->id);
+    const uint32_t company = createCompany(int32_t(chairman), -1, "Two Towns Line", 2000000);
+    ASSERT_NE(company, 0u);
+    buildTheTownsLine(company);
+    ASSERT_FALSE(HasFatalFailure());
     const Train* train = getTrain(g_trainTable->firstId());
     ASSERT_EQ(trainStops(train).size(), 2u);
     // A normal cargo set's default cars are passenger cars, whatever the year.
@@ -129,6 +136,33 @@ TEST_F(PlayMap, ATrainOnTheDefaultRouteCarriesTheTownsCargoAndWins) {
     EXPECT_GT(int32_t(getTrain(g_trainTable->firstId())->lifetimeStatistics[0]), 0)
         << "the train earned nothing";
     EXPECT_EQ(scenarioResult(), 3);
+}
+
+// The loads a scenario counts into a territory and in the world are the world's own, kept at each
+// delivery: the company that hauled them dissolved, as a failing company or a merged one is, the
+// counts stay where they were.
+TEST_F(PlayMap, ADissolvedCompanyLeavesTheLoadTotalsWhereTheyWere) {
+    const uint32_t chairman = uint32_t(getRosterPlayer(0)->id);
+    const uint32_t company = createCompany(int32_t(chairman), -1, "Two Towns Line", 2000000);
+    ASSERT_NE(company, 0u);
+    buildTheTownsLine(company);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int32_t step = 0; step < 60 * 1440 / 320 && getCompany(company)->loads == 0; ++step)
+        advanceGameClock(320);
+    const int32_t delivered = getCompany(company)->loads;
+    ASSERT_GT(delivered, 0) << "the line delivered nothing";
+    ASSERT_EQ(g_gameState.date.year, g_gameState.startDate.year)
+        << "this year's counts are still this year's";
+    const uint32_t territory = getStation(g_stationTable->firstId())->territory;
+    ASSERT_NE(territory, 0u);
+    const std::string words[] = {"TerritoryLoadsHauledToLifetime", "TerritoryLoadsHauledToThisYear",
+                                 "GameLoadsHauledLifetime", "GameLoadsHauledThisYear"};
+    for (const std::string& word : words)
+        EXPECT_EQ(runCondition(word, 0, 0, territory), std::to_string(delivered)) << word;
+    Company::dissolve(getCompany(company), 0);
+    ASSERT_EQ(getCompanyCount(), 0);
+    for (const std::string& word : words)
+        EXPECT_EQ(runCondition(word, 0, 0, territory), std::to_string(delivered)) << word << " after";
 }
 
 } // namespace

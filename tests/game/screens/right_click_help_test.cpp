@@ -41,12 +41,19 @@
 namespace {
 
 // What the first box opened by a right press showed.
+// The picture control the pop-ups draw their content in.
+constexpr uint16_t kPopupContent = 107;
+
 struct Seen {
     bool box = false;
     std::string text;
     InfoPopupState popups;
     int32_t carRow = -1;
     std::vector<std::string> lines; // the box's drawn lines, without spaces
+    // The screen under the pop-up's content picture, row by row, and the box's paper just left of it.
+    std::vector<uint32_t> content;
+    int32_t contentW = 0, contentH = 0;
+    uint32_t paper = 0;
 };
 Seen g_seen;
 
@@ -60,6 +67,14 @@ void recordFirstBox() {
         static int opened = 0;
         readability::measureTheTopWindow("pop-up " + std::to_string(++opened));
         g_seen.lines = readability::shownLines();
+        if (const Control* c = box->findControl(kPopupContent)) {
+            const int32_t x = c->screenX(), y = c->screenY();
+            g_seen.contentW = c->rec.width, g_seen.contentH = c->rec.height;
+            g_seen.paper = backBufferPixel(x - 1, y);
+            for (int32_t row = y; row < y + g_seen.contentH; ++row)
+                for (int32_t col = x; col < x + g_seen.contentW; ++col)
+                    g_seen.content.push_back(backBufferPixel(col, row));
+        }
     }
     answerMessageBoxes();
 }
@@ -90,6 +105,19 @@ class RightClickHelp : public MainScreenTest {
         plat::postMessage({plat::WM_RBUTTONDOWN, 2, plat::packPoint(x, y), -1});
         pass();
         return g_seen;
+    }
+    // A right press on the middle of the list's row that holds the data.
+    static Seen pressListRow(uint16_t id, int32_t data) {
+        const auto* list = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(id));
+        EXPECT_NE(list, nullptr) << id;
+        if (!list) return g_seen = {};
+        const int32_t shown = list->findRow(data) - list->topRow;
+        EXPECT_GE(shown, 0) << data;
+        EXPECT_LT(shown, list->shownRows) << data;
+        const ListBoxRecord& rows = list->cfg;
+        return rightPressAt(list->screenX() + rows.rowsLeft + rows.rowWidth / 2,
+                            list->screenY() + rows.rowsTop + shown * (rows.rowHeight + rows.rowGap) +
+                                rows.rowHeight / 2);
     }
     static int32_t firstRow(uint16_t list) {
         const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
@@ -173,20 +201,56 @@ TEST_F(RightClickHelp, ACompanyWithoutAChairmanSaysSoInItsPopUp) {
     setScreenMode(kMainMapScreen, 1);
     showListPanelTab(kCompanyTab, false);
     pass();
-    const auto* list = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kCompanyList));
-    ASSERT_NE(list, nullptr);
-    const int32_t shown = list->findRow(int32_t(own->id)) - list->topRow;
-    ASSERT_GE(shown, 0);
-    ASSERT_LT(shown, list->shownRows);
-    const ListBoxRecord& rows = list->cfg;
-    const Seen seen = rightPressAt(list->screenX() + rows.rowsLeft + rows.rowWidth / 2,
-                                   list->screenY() + rows.rowsTop + shown * (rows.rowHeight + rows.rowGap) +
-                                       rows.rowHeight / 2);
+    const Seen seen = pressListRow(kCompanyList, int32_t(own->id));
     ASSERT_EQ(seen.popups.company, int32_t(own->id));
     const auto year = std::find(seen.lines.begin(), seen.lines.end(), std::to_string(g_gameState.date.year));
     ASSERT_NE(year, seen.lines.end()) << testing::PrintToString(seen.lines);
     ASSERT_NE(year + 1, seen.lines.end());
     EXPECT_EQ(year[1], "Nochairman") << testing::PrintToString(seen.lines);
+}
+
+// A train's pop-up shows its consist in the band between its title and its lines: a right press on the
+// row of one of the company's trains, the kit's own pictures drawn, puts a picture of its engine and of
+// each car there, each apart from the next (a tender has no picture of its own).
+TEST_F(RightClickHelp, ATrainsPopUpShowsAPictureOfEachUnit) {
+    const auto kinds = [](const Train* t) {
+        std::vector<int32_t> k;
+        for (uint32_t u = t->firstUnit; u && k.size() < 16; u = u == t->lastUnit ? 0 : getTrainCar(u)->behind)
+            k.push_back(g_carTypes[size_t(getTrainCar(u)->carType)].kind);
+        return k;
+    };
+    setScreenMode(kMainMapScreen, 1);
+    showListPanelTab(kTrainTab, false);
+    pass();
+    const struct {
+        std::vector<int32_t> units;
+        size_t pictures;
+    } trains[] = {
+        {{kCarKindEngine, kCarKindTender, kCarKindCar}, 2},
+        {{kCarKindEngine, kCarKindTender, kCarKindCar, kCarKindCar}, 3},
+    };
+    for (const auto& train : trains) {
+        SCOPED_TRACE(train.pictures);
+        int32_t id = 0;
+        for (uint32_t t = g_trainTable->firstId(); t && !id; t = g_trainTable->nextId(t))
+            if (getTrain(t)->owner == g_currentCompanyId && kinds(getTrain(t)) == train.units)
+                id = int32_t(t);
+        ASSERT_GT(id, 0) << "no such train of the company";
+        const Seen seen = pressListRow(kTrainList, id);
+        ASSERT_EQ(seen.popups.train, id);
+        ASSERT_GT(seen.contentH, 52);
+        // The columns of the band with anything but paper on them, in runs: one run a picture.
+        size_t pictures = 0;
+        bool inPicture = false;
+        for (int32_t col = 0; col < seen.contentW; ++col) {
+            bool ink = false;
+            for (int32_t row = 30; row < 52 && !ink; ++row)
+                ink = seen.content[size_t(row * seen.contentW + col)] != seen.paper;
+            pictures += ink && !inPicture;
+            inPicture = ink;
+        }
+        EXPECT_EQ(pictures, train.pictures);
+    }
 }
 
 // A right press on the map where the player sees a building or a train opens that object's pop-up,
@@ -293,54 +357,89 @@ TEST_F(RightClickHelp, HelpTopicsOpenThePopUpOfTheirKind) {
 
 // KITTERR, whose territories sell their rights one by one, chosen on the set-up screen and started; the
 // book of the player's company turned to its territory tab. A right press over a territory on the book's
-// map opens that territory's pop-up: its name, and each right under its own name, none held yet.
+// map opens that territory's pop-up.
 class BookTerritoryHelp : public RightClickHelp {
   protected:
     void SetUp() override { MainScreenTest::SetUp(); }
-};
-
-TEST_F(BookTerritoryHelp, ATerritoryOnTheBooksMapShowsItsRights) {
-    startAtSetUpScreen();
-    static bool chosen = false;
-    chosen = false;
-    g_engineHooks.idle = [] {
-        plat::advanceFakeTime(10);
-        if (!chosen && g_modalDepth > 0 && clickSetupChooserRow("KITTERR")) chosen = true;
-        answerMessageBoxes();
-    };
-    click(770, 710); // single player
-    click(620, 488); // a new game
-    clickControl(kSetupChooseMap);
-    ASSERT_TRUE(chosen);
-    click(930, 630); // start
-    ASSERT_EQ(g_screenMode, kMainMapScreenMode);
-    ASSERT_NE(localPlayerCompanyId(), 0u);
-    g_shownCompanyId = int32_t(localPlayerCompanyId());
-    setScreenMode(kCompanyDetailScreen, 1);
-    pass();
-    clickControl(kBookFirstTab + 3);
-    const Control* map = findControlInAnyWindow(kBookTerritoryMap);
-    ASSERT_NE(map, nullptr);
-    // A point of the map where the book shows territory 1.
-    int32_t x = -1, y = -1;
-    for (int32_t py = map->screenY(); py < map->screenY() + map->rec.height && x < 0; py += 2)
-        for (int32_t px = map->screenX(); px < map->screenX() + map->rec.width && x < 0; px += 2)
-            if (territoryUnderBookMap(px, py) == 1) x = px, y = py;
-    ASSERT_GE(x, 0) << "territory 1 is not on the map";
-    g_engineHooks.idle = recordFirstBox;
-    const Seen seen = rightPressAt(x, y);
-    ASSERT_TRUE(seen.box);
-    const auto shown = [&seen](const std::string& line) {
+    void startKitterr() {
+        startAtSetUpScreen();
+        static bool chosen = false;
+        chosen = false;
+        g_engineHooks.idle = [] {
+            plat::advanceFakeTime(10);
+            if (!chosen && g_modalDepth > 0 && clickSetupChooserRow("KITTERR")) chosen = true;
+            answerMessageBoxes();
+        };
+        click(770, 710); // single player
+        click(620, 488); // a new game
+        clickControl(kSetupChooseMap);
+        ASSERT_TRUE(chosen);
+        click(930, 630); // start
+        ASSERT_EQ(g_screenMode, kMainMapScreenMode);
+        ASSERT_NE(localPlayerCompanyId(), 0u);
+    }
+    // The book of the company turned to its territory tab, and a right press over territory 1 on its map.
+    static Seen pressOverTerritoryOne(uint32_t company) {
+        g_shownCompanyId = int32_t(company);
+        setScreenMode(kCompanyDetailScreen, 1);
+        pass();
+        clickControl(kBookFirstTab + 3);
+        const Control* map = findControlInAnyWindow(kBookTerritoryMap);
+        EXPECT_NE(map, nullptr);
+        if (!map) return {};
+        // A point of the map where the book shows territory 1.
+        int32_t x = -1, y = -1;
+        for (int32_t py = map->screenY(); py < map->screenY() + map->rec.height && x < 0; py += 2)
+            for (int32_t px = map->screenX(); px < map->screenX() + map->rec.width && x < 0; px += 2)
+                if (territoryUnderBookMap(px, py) == 1) x = px, y = py;
+        EXPECT_GE(x, 0) << "territory 1 is not on the map";
+        g_engineHooks.idle = recordFirstBox;
+        return rightPressAt(x, y);
+    }
+    // A line the box drew, as its lines are kept (without spaces).
+    static bool shown(const Seen& seen, const std::string& line) {
         std::string packed;
         for (char c : line)
             if (c != ' ') packed += c;
         return std::find(seen.lines.begin(), seen.lines.end(), packed) != seen.lines.end();
-    };
+    }
+};
+
+// Its name, and each right under its own name, none held yet.
+TEST_F(BookTerritoryHelp, ATerritoryOnTheBooksMapShowsItsRights) {
+    startKitterr();
+    ASSERT_FALSE(HasFatalFailure());
+    const Seen seen = pressOverTerritoryOne(localPlayerCompanyId());
+    ASSERT_TRUE(seen.box);
     const std::string lines = testing::PrintToString(seen.lines);
-    EXPECT_TRUE(shown(territoryById(1)->name)) << lines;
+    EXPECT_TRUE(shown(seen, territoryById(1)->name)) << lines;
     for (int32_t right = 0; right < 4; ++right)
-        EXPECT_TRUE(shown(std::string(getText(2452 + right)) + ":" + getText(453))) << right << lines;
+        EXPECT_TRUE(shown(seen, std::string(getText(2452 + right)) + ":" + getText(453))) << right << lines;
     EXPECT_EQ(openMessageBox(), nullptr) << "the release closed it";
+}
+
+// A player who has left the chair has no company: the pop-up over the book of the company he chaired
+// gives the territory's name and rights, and neither a goodwill level nor prices, which are a
+// company's.
+TEST_F(BookTerritoryHelp, APlayerWithoutACompanyReadsNoGoodwillAndNoPrices) {
+    startKitterr();
+    ASSERT_FALSE(HasFatalFailure());
+    const uint32_t chaired = localPlayerCompanyId();
+    ASSERT_TRUE(resignationAllowed());
+    postCommand(ResignChairmanCommand{.player = int8_t(g_localPlayerId), .company = int8_t(chaired)});
+    pass();
+    ASSERT_EQ(localPlayerCompanyId(), 0u);
+    const Seen seen = pressOverTerritoryOne(chaired);
+    ASSERT_TRUE(seen.box);
+    const std::string lines = testing::PrintToString(seen.lines);
+    EXPECT_TRUE(shown(seen, territoryById(1)->name)) << lines;
+    for (int32_t right = 0; right < 4; ++right)
+        EXPECT_TRUE(shown(seen, std::string(getText(2452 + right)) + ":" + getText(453))) << right << lines;
+    for (const std::string& line : seen.lines) {
+        EXPECT_EQ(line.find(getText(2352)), std::string::npos) << "a goodwill line: " << lines;
+        EXPECT_EQ(line.find(getText(2489)), std::string::npos) << lines;
+        EXPECT_EQ(line.find("$0"), std::string::npos) << lines;
+    }
 }
 
 // The screen's pixels under a control.
