@@ -119,13 +119,19 @@ void buildTheTownsLine(uint32_t company) {
     executeGameCommand(&release);
 }
 
+// The first chairman's company, founded with the towns' line built and its train sent off.
+uint32_t companyWithTheTownsLine() {
+    const uint32_t chairman = uint32_t(getRosterPlayer(0)->id);
+    const uint32_t company = createCompany(int32_t(chairman), -1, "Two Towns Line", 2000000);
+    EXPECT_NE(company, 0u);
+    buildTheTownsLine(company);
+    return company;
+}
+
 // The towns' cargo on the line: its cars must take it, so the year's end finds revenue booked and
 // decides the scenario.
 TEST_F(PlayMap, ATrainOnTheDefaultRouteCarriesTheTownsCargoAndWins) {
-    const uint32_t chairman = uint32_t(getRosterPlayer(0)->id);
-    const uint32_t company = createCompany(int32_t(chairman), -1, "Two Towns Line", 2000000);
-    ASSERT_NE(company, 0u);
-    buildTheTownsLine(company);
+    const uint32_t company = companyWithTheTownsLine();
     ASSERT_FALSE(HasFatalFailure());
     const Train* train = getTrain(g_trainTable->firstId());
     ASSERT_EQ(trainStops(train).size(), 2u);
@@ -142,10 +148,7 @@ TEST_F(PlayMap, ATrainOnTheDefaultRouteCarriesTheTownsCargoAndWins) {
 // delivery: the company that hauled them dissolved, as a failing company or a merged one is, the
 // counts stay where they were.
 TEST_F(PlayMap, ADissolvedCompanyLeavesTheLoadTotalsWhereTheyWere) {
-    const uint32_t chairman = uint32_t(getRosterPlayer(0)->id);
-    const uint32_t company = createCompany(int32_t(chairman), -1, "Two Towns Line", 2000000);
-    ASSERT_NE(company, 0u);
-    buildTheTownsLine(company);
+    const uint32_t company = companyWithTheTownsLine();
     ASSERT_FALSE(HasFatalFailure());
     for (int32_t step = 0; step < 60 * 1440 / 320 && getCompany(company)->loads == 0; ++step)
         advanceGameClock(320);

@@ -122,6 +122,17 @@ class DoublingUnderTrainsTest : public TrainTest {
         resetTerrainHeightsState();
         TrainTest::TearDown();
     }
+    // A train released between the ends of a line from (1, 6) to (14, 6), its company free to lay track
+    // anywhere and with the cash to.
+    uint32_t trainReleasedOnTheLine() {
+        lay({1, 6}, {14, 6});
+        Company* owner = getCompany(company);
+        owner->trackRightsEverywhere = 1;
+        owner->balance[kCashItem] = 1e7;
+        const uint32_t id = trainBetween({1, 6}, {14, 6});
+        release(id);
+        return id;
+    }
     static std::vector<uint32_t> unitsOnMap(uint32_t train) {
         std::vector<uint32_t> units;
         for (uint32_t u = getTrain(train)->firstUnit; u; u = getTrainCar(u)->behind)
@@ -140,12 +151,7 @@ class DoublingUnderTrainsTest : public TrainTest {
 };
 
 TEST_F(DoublingUnderTrainsTest, TrainsAreLiftedAndPutBackWhereTheirEngineStood) {
-    lay({1, 6}, {14, 6});
-    Company* owner = getCompany(company);
-    owner->trackRightsEverywhere = 1;
-    owner->balance[kCashItem] = 1e7;
-    const uint32_t id = trainBetween({1, 6}, {14, 6});
-    release(id);
+    const uint32_t id = trainReleasedOnTheLine();
     for (int32_t h = 0; h < 24 * 40 && !(lead(id)->onMap && lead(id)->x >= 5 && lead(id)->x <= 10); ++h)
         runHours(1);
     const TrainUnit* engine = lead(id);
@@ -195,12 +201,7 @@ TEST_F(DoublingUnderTrainsTest, TrainsAreLiftedAndPutBackWhereTheirEngineStood) 
 // on the slot it stood on, its path and what it holds as they were, though its search still finds no
 // way; once the line is whole again it runs on.
 TEST_F(DoublingUnderTrainsTest, ATrainWithNoWayOnIsPutBackOnItsOwnSlot) {
-    lay({1, 6}, {14, 6});
-    Company* owner = getCompany(company);
-    owner->trackRightsEverywhere = 1;
-    owner->balance[kCashItem] = 1e7;
-    const uint32_t id = trainBetween({1, 6}, {14, 6});
-    release(id);
+    const uint32_t id = trainReleasedOnTheLine();
     for (int32_t h = 0; h < 24 * 40 && !(lead(id)->onMap && getTrain(id)->nextStop == 1 && lead(id)->x >= 8);
          ++h)
         runHours(1);
