@@ -75,8 +75,8 @@ TEST_F(StationPress, APressWhereTheStationsTrackDoesNotFitIsRefusedOnTheHelpLine
                 const int32_t row = orientedRowForChoice(stationTypeRow(0, 0), choice, rotation);
                 for (int32_t dy = -2; dy <= 2 && !found; ++dy)
                     for (int32_t dx = -2; dx <= 2 && !found; ++dx)
-                        if (canPlaceBuilding(tx + dx, ty + dy, row, company, true, nullptr, false, nullptr, nullptr,
-                                             false) &&
+                        if (canPlaceBuilding(tx + dx, ty + dy, row, company, true, nullptr, false, nullptr,
+                                             nullptr, false) &&
                             !canPlaceBuildingByCommand(tx + dx, ty + dy, row, company))
                             found = Found{tx + dx, ty + dy, choice};
             }
