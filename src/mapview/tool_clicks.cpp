@@ -160,8 +160,8 @@ void previewBuildingAt(int32_t x, int32_t y) {
         return;
     }
     int32_t trackIsNew = 0, trackNeeded = 0;
-    // The ghost shows what a press here would get: the command's own test.
-    const bool fits = canPlaceBuildingByCommand(x, y, row, playerCompany(), &trackIsNew, &trackNeeded) != 0;
+    const bool fits = canPlaceBuilding(x, y, row, playerCompany(), false, nullptr, type.kind == 0,
+                                       &trackIsNew, &trackNeeded, false) != 0;
     const int32_t preview = !fits ? 3 : (type.kind == 0 && trackIsNew) ? 2 : 1;
     st.previewBuilding =
         uint16_t(createGhostBuilding(x, y, row, preview, int32_t(playerCompany()), st.optionB - 1));
@@ -190,7 +190,7 @@ void pressPlaceBuilding(int32_t x, int32_t y) {
     const double price =
         double(getEffectFactor(kEffectStationPrice, company, 0, cell ? cell->territory : 0)) *
         double(kBuildingTypes[size_t(row)].basePrice);
-    if (!canPlaceBuildingByCommand(x, y, row, company)) {
+    if (!canPlaceBuilding(x, y, row, company, false, nullptr, false, nullptr, nullptr, false)) {
         setHelpLine(getText(st.currentTool == ToolPlaceBuilding ? 534 : 535), kHelpRefusal);
         previewBuildingAt(x, y);
         st.hoverX = x, st.hoverY = y;

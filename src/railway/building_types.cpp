@@ -161,11 +161,6 @@ int32_t canPlaceBuilding(int32_t x, int32_t y, int32_t row, uint32_t companyId, 
     return checkEntranceTrack(x, y, type, companyId, replaced, trackIsNew, trackNeeded);
 }
 
-int32_t canPlaceBuildingByCommand(int32_t x, int32_t y, int32_t row, uint32_t companyId, int32_t* trackIsNew,
-                                  int32_t* trackNeeded) {
-    return canPlaceBuilding(x, y, row, companyId, true, nullptr, true, trackIsNew, trackNeeded, false);
-}
-
 int32_t canPlaceStationAt(int32_t x, int32_t y, int32_t size, uint32_t companyId, int32_t orientation,
                           int32_t d) {
     if (size < 0 || size > 2 || orientation < 0 || orientation > 7 || d < 0 || d > 7) return 0;
