@@ -160,8 +160,8 @@ void previewBuildingAt(int32_t x, int32_t y) {
         return;
     }
     int32_t trackIsNew = 0, trackNeeded = 0;
-    const bool fits = canPlaceBuilding(x, y, row, playerCompany(), false, nullptr, type.kind == 0,
-                                       &trackIsNew, &trackNeeded, false) != 0;
+    // The ghost shows what a press here would get: the command's own test.
+    const bool fits = canPlaceBuildingByCommand(x, y, row, playerCompany(), &trackIsNew, &trackNeeded) != 0;
     const int32_t preview = !fits ? 3 : (type.kind == 0 && trackIsNew) ? 2 : 1;
     st.previewBuilding =
         uint16_t(createGhostBuilding(x, y, row, preview, int32_t(playerCompany()), st.optionB - 1));
@@ -190,8 +190,8 @@ void pressPlaceBuilding(int32_t x, int32_t y) {
     const double price =
         double(getEffectFactor(kEffectStationPrice, company, 0, cell ? cell->territory : 0)) *
         double(kBuildingTypes[size_t(row)].basePrice);
-    if (!canPlaceBuilding(x, y, row, company, false, nullptr, false, nullptr, nullptr, false)) {
-        setHelpLine(getText(st.currentTool == ToolPlaceBuilding ? 534 : 535), kHelpRefusal);
+    if (!canPlaceBuildingByCommand(x, y, row, company)) {
+        setRefusalLine(getText(st.currentTool == ToolPlaceBuilding ? 534 : 535), kHelpRefusal);
         previewBuildingAt(x, y);
         st.hoverX = x, st.hoverY = y;
         computeToolOverlay(0);
@@ -337,7 +337,7 @@ int32_t selectTrainPress(uint32_t trainId, uint32_t now) {
     if (!isLiveRecord(g_trainTable, trainId)) return 0;
     SelectMemory& m = g_selectMemory;
     if (getTrain(trainId)->owner != int32_t(playerCompany())) {
-        setHelpLine(getText(533), kHelpRefusal);
+        setRefusalLine(getText(533), kHelpRefusal);
         return 0;
     }
     if (m.train == trainId && now - m.time < kDoublePressMs) {
@@ -536,6 +536,7 @@ void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers) {
     }
     const int32_t tool = st.currentTool;
     const bool changed = x != st.hoverX || y != st.hoverY;
+    if (changed) clearRefusalLine();
     const bool held = (modifiers & kDragButtonBit) != 0;
     const bool apply = held && changed;
     bool fullRedraw = false;
@@ -675,6 +676,7 @@ void onMapToolRelease() {
 
 void eraseMapToolHover() {
     MapToolState& st = g_mapTool;
+    clearRefusalLine();
     if (st.hoverShown) {
         st.hoverShown = false;
         int32_t r = std::max(hoverRadius(st.currentTool, st.optionA), 0);

@@ -49,8 +49,11 @@ int32_t checkEntranceTrack(int32_t x, int32_t y, const BuildingType& type, uint3
     if (!entrance || !a || !b) return 0;
     if (companyId) {
         const CompanyRecord* company = getCompanyRecord(companyId);
-        if (!company || entrance->territory >= std::size(company->territories) ||
-            !(company->territories[entrance->territory].access & kTrackRight))
+        // As for the track itself: a company holding the track right everywhere (always so on a map
+        // without territories, whose cells all name territory 1) may lay the entrance's track anywhere.
+        if (!company || (!company->trackRightsEverywhere &&
+                         (entrance->territory >= std::size(company->territories) ||
+                          !(company->territories[entrance->territory].access & kTrackRight))))
             return 0;
     }
     const uint8_t t0 = trackMask(entrance), tA = trackMask(a), tB = trackMask(b);
@@ -159,6 +162,11 @@ int32_t canPlaceBuilding(int32_t x, int32_t y, int32_t row, uint32_t companyId, 
         }
     if (!station || !checkStationTrack) return 1;
     return checkEntranceTrack(x, y, type, companyId, replaced, trackIsNew, trackNeeded);
+}
+
+int32_t canPlaceBuildingByCommand(int32_t x, int32_t y, int32_t row, uint32_t companyId, int32_t* trackIsNew,
+                                  int32_t* trackNeeded) {
+    return canPlaceBuilding(x, y, row, companyId, true, nullptr, true, trackIsNew, trackNeeded, false);
 }
 
 int32_t canPlaceStationAt(int32_t x, int32_t y, int32_t size, uint32_t companyId, int32_t orientation,

@@ -52,6 +52,12 @@ int32_t canPlaceBuilding(int32_t x, int32_t y, int32_t row, uint32_t companyId, 
                          const Building* replaced, bool checkStationTrack, int32_t* trackIsNew,
                          int32_t* trackNeeded, bool requirePreparedGround);
 
+// The test of a building placed by the place-building command, and of the map tool's press that sends
+// it: platform-marked cells may be built on, and a station's track must fit. The tool asks exactly what
+// the command will ask, so a press the tool accepts builds and every refusal is the tool's own.
+int32_t canPlaceBuildingByCommand(int32_t x, int32_t y, int32_t row, uint32_t companyId,
+                                  int32_t* trackIsNew = nullptr, int32_t* trackNeeded = nullptr);
+
 // Whether a station of the size and orientation can stand with its entrance on (x, y), where a line
 // arrives in direction d: the line must be able to pass the cell both ways and go on beyond it.
 int32_t canPlaceStationAt(int32_t x, int32_t y, int32_t size, uint32_t companyId, int32_t orientation,

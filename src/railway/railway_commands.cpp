@@ -48,9 +48,7 @@ void placeBuilding(const PlaceBuildingCommand& c) {
     if ((type.kind != 0 && !editing) || (type.kind == 0 && !stationBuildingAllowed())) return;
     const MapCell* cell = cellAt(c.x, c.y);
     if (!cell) return;
-    if (!canPlaceBuilding(c.x, c.y, c.buildingType, uint32_t(c.company), false, nullptr, false, nullptr,
-                          nullptr, false))
-        return;
+    if (!canPlaceBuildingByCommand(c.x, c.y, c.buildingType, uint32_t(c.company))) return;
     if (company && !editing) {
         const double price =
             std::trunc(double(getEffectFactor(kEffectStationPrice, uint32_t(c.company), 0, cell->territory)) *

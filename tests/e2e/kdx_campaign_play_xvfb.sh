@@ -6,13 +6,15 @@
 # while the line is built. The company tab's found-new-company row and the founding window's OK found
 # the company; TURN + turns the view; the track tool lays a line from Brampton towards Caldwell in
 # three drags, each from the end of the last; the station tool, its stations turned to lie along the
-# line (orientation 1), puts a station near each end (the first over the pop-up of the first building
-# of its kind); the train button buys an engine; back on the map the clock runs at its fastest, each box
-# the years bring answered once it shows (Return for the record delivery's name, the new engine and the
-# year-end book's chapters; the newspaper's CLOSE), until the part's own event decides it: the line
-# earns the $40,000 of revenue in 1831, a gold medal. Return closes the dialog; Yes to keep playing,
-# Pause; Control+S saves the campaign game as WON; the file options' "Back to the campaign" opens the
-# campaign screen, the medal on the first part's row the dialog's metal (mean colours of the two
+# line (orientation 1), puts a station where its ghost says it fits: at the Caldwell end, where the
+# station lays the last cell of the line, and on a straight stretch near Brampton, where the line runs
+# through it (the first over the pop-up of the first building of its kind); the train button buys an
+# engine; back on the map the clock runs at its fastest, each box the years bring answered once it
+# shows (Return for the record delivery's name, the new engine and the year-end book's chapters; the OK
+# of Dunmore's offer; the newspaper's CLOSE), until the part's own event decides it: the line earns
+# the $40,000 of revenue in 1831, a gold medal. Return closes the dialog; Yes to keep playing, Pause;
+# Control+S saves the campaign game as WON; the file options' "Back to the campaign" opens the campaign
+# screen, the medal on the first part's row the dialog's metal (mean colours of the two
 # medals) and the second part shown, offered to start. The program is closed
 # and started again: the set-up screen's single player and CAMPAIGN GAME list the save, which loads
 # with the saved date and cash (the status bar as at the save), and the campaign screen shows the same
@@ -69,9 +71,9 @@ steps=("the part's introduction" "the part's map" "the company founded" "the vie
 32500 key 44
 33000 click 36 150
 33300 click 446 634
-33600 move 508 345
-34000 move 510 344
-34500 click 510 344
+33600 move 513 334
+34000 move 515 333
+34500 click 515 333
 36000 key 44
 36500 click 486 668
 38000 key 44
@@ -79,9 +81,9 @@ steps=("the part's introduction" "the part's map" "the company founded" "the vie
 40500 key 44
 41000 click 36 150
 41300 click 446 634
-41600 move 430 386
-42000 move 432 385
-42500 click 432 385
+41600 move 438 380
+42000 move 440 379
+42500 click 440 379
 45000 key 44
 46000 click 938 703
 48000 key 44
@@ -100,7 +102,8 @@ steps=("the part's introduction" "the part's map" "the company founded" "the vie
 SCRIPT
     # The boxes the years bring, each answered when it shows, as a player answers it: Return takes the
     # record delivery's train name, passes the new engine of June 1830 (those of earlier years came with
-    # the map) and the year-end book's five chapters; the newspaper's CLOSE.
+    # the map) and the year-end book's five chapters; OK for Dunmore's offer to link its town; the
+    # newspaper's CLOSE.
     cat <<'SCRIPT'
 68000 key 13
 78000 key 13
@@ -109,7 +112,8 @@ SCRIPT
 118000 key 13
 123000 key 13
 128000 key 13
-136500 click 831 726
+137000 click 486 558
+139000 click 831 726
 SCRIPT
     # The part decided (the dialog up from about 140000): Return for the dialog's OK, Yes to keep
     # playing, Pause; the campaign game saved as WON; back to the campaign.

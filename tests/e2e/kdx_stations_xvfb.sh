@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The station screens as a new player meets them, under a virtual display: Start opens the kit's map,
-# the station tool places a station and the station screen reveals it; the station is renamed, a
-# larger size and a small restaurant are bought in the purchase dialog and revealed; then the station
-# list, and the main map's side list with its station rows. Print Screen shoots each step; every shot
-# must differ from the one before, and the pinned ones match. Exit 77 (skipped) when no virtual display
-# can start.
+# the mini-map brings the company's line into view, the station tool places a station beside it and
+# the station screen reveals it; the station is renamed, a larger size and a small restaurant are
+# bought in the purchase dialog and revealed; then the station list, and the main map's side list with
+# its station rows. Print Screen shoots each step; every shot must differ from the one before, and the
+# pinned ones match. Exit 77 (skipped) when no virtual display can start.
 set -u
 KDX=$1
 DATAKIT=$2
@@ -12,11 +12,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/kit_under_xvfb.sh"
 inputScript <<'SCRIPT'
 road to map
+11000 click 79 589
 12000 click 36 150
-13000 move 500 250
-13600 move 520 262
+13000 move 285 123
+13600 move 290 123
 14000 key 44
-14200 click 520 262
+14200 click 290 123
 17000 key 44
 17500 click 200 24
 18000 key 8

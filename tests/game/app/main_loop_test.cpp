@@ -116,6 +116,9 @@ TEST_F(MainLoopTest, ACommandsChangeShowsOnTheNextFrame) {
     const uint32_t company = g_companyTable->add(&record);
     getCompany(company)->id = company;
     getCompany(company)->balance[0] = 1e7;
+    // Every right where the station stands, as on a map open to all: its track needs the track right.
+    for (auto& block : getCompany(company)->territories)
+        block.access = 0x0F;
     addRosterCompany(company);
     const PlaceBuildingCommand place =
         commandRecord(PlaceBuildingCommand{.company = int8_t(company),

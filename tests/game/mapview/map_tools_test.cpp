@@ -76,6 +76,7 @@ class MapToolsTest : public ClockTest {
         g_mapTool = MapToolState{};
         company = addCompany();
         addRosterCompany(company);
+        openTerritories(company);
         getCompany(company)->balance[0] = 1e7;
         g_currentCompanyId = int32_t(company);
         g_netHooks.sessionMinimumVersion = minimumVersion;
@@ -99,6 +100,12 @@ class MapToolsTest : public ClockTest {
     }
     static void select(int32_t tool, int32_t a = -1, int32_t b = -1, int32_t c = -1, int32_t d = -1) {
         selectMapTool(tool, false, a, b, c, d);
+    }
+    // Every right in every territory, as a company has on a map whose territories are open to all: a
+    // station's track needs the track right where it stands.
+    static void openTerritories(uint32_t id) {
+        for (auto& block : getCompany(id)->territories)
+            block.access = 0x0F;
     }
     static void editor() { g_mapEditorMode = true; }
     static void paint(int32_t x, int32_t y, int32_t type) { paintTerrainRect(x, y, 1, 1, type, 0, 1, 0, 0); }
@@ -670,6 +677,7 @@ TEST_F(MapToolsTest, CommandTwentyThreeOnTwoPeersGivesOneWorld) {
         g_netPlayerCount = 2;
         company = addCompany();
         addRosterCompany(company);
+        openTerritories(company);
         getCompany(company)->balance[0] = 1e7;
         g_currentCompanyId = int32_t(company);
     };

@@ -7,6 +7,7 @@
 #include "economy/economy_records.h"
 #include "railway/building_types.h"
 #include "railway/railway_records.h"
+#include "railway/territory.h"
 #include "railway_fixture.h"
 #include "world/map_grid.h"
 #include "world/records/railway.h"
@@ -260,6 +261,20 @@ TEST_F(StationTrackTest, TheCompanyNeedsTrackRightsAndAReachableEnd) {
     getCompany(company)->territories[cellAt(ex, ey)->territory].access = 0x03;
     EXPECT_EQ(place(company), 1);
     cellAt(ex + 1, ey)->content |= kCellBuilding; // a building on the platform's line
+    EXPECT_EQ(place(company), 0);
+}
+
+// A map without territories: every cell names territory 1, which has no record, so no block carries a
+// right; founding gives the company the track right everywhere, and the entrance track is its to lay.
+TEST_F(StationTrackTest, OnAMapWithoutTerritoriesTheTrackRightEverywhereIsEnough) {
+    ASSERT_EQ(territoryById(cellAt(ex, ey)->territory), nullptr);
+    const uint32_t company = addCompany();
+    Company::initTerritoryAccess(getCompany(company));
+    ASSERT_EQ(getCompany(company)->trackRightsEverywhere, 1);
+    ASSERT_EQ(getCompany(company)->territories[cellAt(ex, ey)->territory].access, 0);
+    EXPECT_EQ(place(company), 1);
+    EXPECT_EQ(needed, 1);
+    getCompany(company)->trackRightsEverywhere = 0;
     EXPECT_EQ(place(company), 0);
 }
 

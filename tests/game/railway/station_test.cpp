@@ -383,6 +383,9 @@ TEST_F(StationTest, GhostsChangeNoSharedStateAndArtStyleIgnoresTheLocalPlayer) {
 
 // Command 23 builds on every machine with the style it carries, and refuses what does not fit.
 TEST_F(StationTest, ThePlaceBuildingCommandCarriesTheArtStyle) {
+    // Every right, as on a map open to all: a station's track needs the track right where it stands.
+    for (auto& block : getCompany(company)->territories)
+        block.access = 0x0F;
     PlaceBuildingCommand c{};
     c.header = {PlaceBuildingCommand::kId, sizeof c, 0};
     c.company = int8_t(company);

@@ -309,8 +309,7 @@ TEST_F(MainScreenRows, TheStationAndTrainTabsFollowWhatTheCompanyBuildsAndLoses)
         const int32_t row = stationTypeRow(0, 0);
         for (int32_t y = 4; y < g_mapHeight - 4; ++y)
             for (int32_t x = 4; x < g_mapWidth - 4; ++x)
-                if (canPlaceBuilding(x, y, row, uint32_t(company), false, nullptr, false, nullptr, nullptr,
-                                     false)) {
+                if (canPlaceBuildingByCommand(x, y, row, uint32_t(company))) {
                     const std::vector<int32_t> before = idsOf(g_stationTable);
                     postCommand(PlaceBuildingCommand{.company = int8_t(company),
                                                      .x = int16_t(x),

@@ -82,12 +82,20 @@ class CommandRights : public EconomyTest {
         ASSERT_GE(points.size(), 3u) << "the coal world has room for the map tools";
         spurEnd = {points[0].x, points[0].y - 8}, trackStart = points[1];
         stationAt = {points[2].x, points[2].y - 6};
+        // The nearest place north of the point where the command lets a small station and its track stand.
+        for (int32_t dy = 0; dy >= -12; --dy)
+            for (int32_t dx = -3; dx <= 3; ++dx) {
+                const Cell at{points[2].x + dx, points[2].y + dy};
+                getCompany(company)->territories[cellAt(at.x, at.y)->territory].access |= 2;
+                if (!canPlaceBuildingByCommand(stationAt.x, stationAt.y, stationTypeRow(0, 0), company) &&
+                    canPlaceBuildingByCommand(at.x, at.y, stationTypeRow(0, 0), company))
+                    stationAt = at;
+            }
         const LayTrackCommand spur = commandRecord(branch(points[0]));
         executeGameCommand(&spur);
         const uint16_t laid = cellAt(spurEnd.x, spurEnd.y)->trackPiece; // read by value: the record is packed
         ASSERT_NE(laid, 0) << "a spur no train uses";
-        ASSERT_TRUE(canPlaceBuilding(stationAt.x, stationAt.y, stationTypeRow(0, 0), company, false, nullptr,
-                                     false, nullptr, nullptr, false));
+        ASSERT_TRUE(canPlaceBuildingByCommand(stationAt.x, stationAt.y, stationTypeRow(0, 0), company));
     }
 
     // Cells of the company's plain track with open land for nine cells north and two cells each side,
